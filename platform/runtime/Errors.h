@@ -1,0 +1,27 @@
+#pragma once
+// Error types shared by the whole system. Every failure is an exception; one global
+// handler in each program shows it. All derive from std::runtime_error so that what()
+// is the message shown to the user.
+#include <stdexcept>
+#include <string>
+
+namespace rt {
+
+// The platform's input/output error. Message texts are fixed:
+// "File not found", "Read beyond end of file", "File access denied", "Disk full",
+// "I/O error %d" (the system's error code).
+class EInOutError : public std::runtime_error {
+public:
+  EInOutError(int errorCode, const std::string& message)
+      : std::runtime_error(message), ErrorCode(errorCode) {}
+  int ErrorCode;
+};
+
+// Raises EInOutError for an errno value: ENOENT/ENOTDIR -> "File not found",
+// EACCES/EPERM/EROFS/EBUSY -> "File access denied", ENOSPC/EDQUOT/EFBIG -> "Disk full",
+// anything else -> "I/O error <code>".
+[[noreturn]] void RaiseIOError(int errnoValue);
+// The "Read beyond end of file" error (a file shorter than the record asked for).
+[[noreturn]] void RaiseReadBeyondEnd();
+
+}  // namespace rt

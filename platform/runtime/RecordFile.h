@@ -1,0 +1,22 @@
+#pragma once
+// Fixed-size binary records stored one per file (configuration, profiles, high scores).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+// Opens an existing file for reading and writing (as the stores do: a read-only file is
+// "File access denied") and reads its first `size` bytes into `buffer`. A file shorter than
+// `size` copies what it has over the start of `buffer`, then raises "Read beyond end of file".
+void ReadRecordFile(const std::string& nativePath, void* buffer, std::size_t size);
+
+// Writes `size` bytes as the whole new content of the file. The bytes go to a temporary
+// file in the same folder, which is flushed and renamed over the old file; on any failure
+// the temporary file is removed, the old file stays whole, and EInOutError is raised.
+void WriteRecordFile(const std::string& nativePath, const void* buffer, std::size_t size);
+
+// The same safe replacement for a small text file (the content is written as given).
+void WriteTextFile(const std::string& nativePath, const std::string& content);
+
+}  // namespace rt

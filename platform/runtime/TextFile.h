@@ -1,0 +1,34 @@
+#pragma once
+// Line-oriented 8-bit text data files, read by one set of rules:
+// - a line ends at a line feed; a carriage return before it is not part of the line;
+// - a value of fixed capacity N keeps the first N characters of its line;
+// - a number is a decimal integer read after skipping blanks and line ends; the rest of its
+//   line is ignored; a number line holding no number raises EInOutError;
+// - a file that ends early is no error: missing texts are empty, missing numbers 0;
+// - a missing file raises EInOutError "File not found".
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <limits>
+
+namespace rt {
+
+class TextReader {
+public:
+  explicit TextReader(const std::string& nativePath);
+  // True once every byte has been consumed.
+  bool Eof() const;
+  // Reads the next line (without its line end), keeping at most `capacity` characters;
+  // at the end of the file returns "".
+  std::string ReadLine(std::size_t capacity = std::numeric_limits<std::size_t>::max());
+  void SkipLine();
+  // Reads one decimal integer (optional sign) after blanks and line ends, then skips the rest
+  // of that line. At the end of the file returns 0.
+  std::int32_t ReadInt();
+
+private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace rt
