@@ -50,24 +50,31 @@ std::int32_t TextReader::ReadInt() {
     ++pos_;
   }
   if (Eof()) return 0;
+  // The number is the run of characters up to the next blank or control character.
+  constexpr std::size_t kMaxToken = 32;
+  std::size_t end = pos_;
+  while (end < data_.size() && end - pos_ < kMaxToken) {
+    auto c = static_cast<unsigned char>(data_[end]);
+    if (c <= ' ' || c == 0x7F) break;
+    ++end;
+  }
   std::size_t p = pos_;
   bool negative = false;
   if (data_[p] == '+' || data_[p] == '-') {
     negative = data_[p] == '-';
     ++p;
   }
+  if (p == end) RaiseInvalidNumber();
   std::int64_t value = 0;
-  std::size_t digits = 0;
-  while (p < data_.size() && data_[p] >= '0' && data_[p] <= '9') {
-    value = value * 10 + (data_[p] - '0');
+  for (; p < end; ++p) {
+    char c = data_[p];
+    if (c < '0' || c > '9') RaiseInvalidNumber();
+    value = value * 10 + (c - '0');
     if (value > 2147483648LL) RaiseInvalidNumber();
-    ++p;
-    ++digits;
   }
-  if (digits == 0) RaiseInvalidNumber();
   if (negative) value = -value;
   if (value > 2147483647LL) RaiseInvalidNumber();
-  pos_ = p;
+  pos_ = end;
   SkipLine();
   return static_cast<std::int32_t>(value);
 }

@@ -30,6 +30,8 @@ TEST(TextReaderTest, NumbersSkipBlanksAndLineEndsAndIgnoreTheRestOfTheLine) {
       {"  \t-7 apples\r\n\n\n  +8", -7, 8},
       {"2147483647\n-2147483648\n", 2147483647, -2147483647 - 1},
       {"5 6\n7\n", 5, 7},
+      {"12 and a word\n  7\n", 12, 7},
+      {"3\tx\n\n\n-0\n", 3, 0},
       {"42", 42, 0},
       {"", 0, 0},
       {"\n\n  \n", 0, 0},
@@ -45,7 +47,7 @@ TEST(TextReaderTest, NumbersSkipBlanksAndLineEndsAndIgnoreTheRestOfTheLine) {
 
 TEST(TextReaderTest, ANumberLineWithoutANumberIsAnError) {
   TempDir dir;
-  for (const char* text : {"abc\n", "-\n", "- 5\n", "2147483648\n", "99999999999999999999\n"}) {
+  for (const char* text : {"abc\n", "x 7\n", "12abc\n", "-\n", "- 5\n", "2147483648\n", "99999999999999999999\n"}) {
     testfiles::WriteText(dir / "n.txt", text);
     rt::TextReader r(dir / "n.txt");
     try {
