@@ -23,5 +23,10 @@ public:
 [[noreturn]] void RaiseIOError(int errnoValue);
 // The "Read beyond end of file" error (a file shorter than the record asked for).
 [[noreturn]] void RaiseReadBeyondEnd();
+// The "Invalid numeric format" error (code 106): a number line of a text data file that
+// holds no decimal integer, or one outside the 32-bit range.
+[[noreturn]] void RaiseInvalidNumber();
+// The error RaiseIOError would raise, without raising it.
+EInOutError MakeIOError(int errnoValue);
 
 }  // namespace rt

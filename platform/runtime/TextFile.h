@@ -2,8 +2,10 @@
 // Line-oriented 8-bit text data files, read by one set of rules:
 // - a line ends at a line feed; a carriage return before it is not part of the line;
 // - a value of fixed capacity N keeps the first N characters of its line;
-// - a number is a decimal integer read after skipping blanks and line ends; the rest of its
-//   line is ignored; a number line holding no number raises EInOutError;
+// - a number is a decimal integer with an optional sign, read after skipping blanks, tabs and
+//   line ends: the characters up to the next blank or control character (at most 32) must
+//   form it, and the rest of its line is ignored; anything else raises EInOutError 106
+//   "Invalid numeric format", as does a number outside the signed 32-bit range;
 // - a file that ends early is no error: missing texts are empty, missing numbers 0;
 // - a missing file raises EInOutError "File not found".
 #include <cstddef>
@@ -22,8 +24,8 @@ public:
   // at the end of the file returns "".
   std::string ReadLine(std::size_t capacity = std::numeric_limits<std::size_t>::max());
   void SkipLine();
-  // Reads one decimal integer (optional sign) after blanks and line ends, then skips the rest
-  // of that line. At the end of the file returns 0.
+  // Reads one decimal integer by the rules above, then skips the rest of its line.
+  // At the end of the file returns 0.
   std::int32_t ReadInt();
 
 private:

@@ -1,0 +1,41 @@
+#include "Errors.h"
+
+#include <cerrno>
+
+namespace rt {
+
+namespace {
+// The codes the named errors carry (the platform's run-time error numbers).
+constexpr int kFileNotFound = 2;
+constexpr int kAccessDenied = 5;
+constexpr int kReadBeyondEnd = 100;
+constexpr int kDiskFull = 101;
+constexpr int kInvalidNumber = 106;
+}  // namespace
+
+EInOutError MakeIOError(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+      return EInOutError(kFileNotFound, "File not found");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+      return EInOutError(kAccessDenied, "File access denied");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return EInOutError(kDiskFull, "Disk full");
+    default:
+      return EInOutError(errnoValue, "I/O error " + std::to_string(errnoValue));
+  }
+}
+
+void RaiseIOError(int errnoValue) { throw MakeIOError(errnoValue); }
+
+void RaiseReadBeyondEnd() { throw EInOutError(kReadBeyondEnd, "Read beyond end of file"); }
+
+void RaiseInvalidNumber() { throw EInOutError(kInvalidNumber, "Invalid numeric format"); }
+
+}  // namespace rt

@@ -1,0 +1,83 @@
+#include "Generation.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace datagen_test {
+
+namespace fs = std::filesystem;
+
+fs::path Generate(const std::string& only) {
+  std::string tmpl = (fs::temp_directory_path() / "skv_datagen_XXXXXX").string();
+  char* dir = mkdtemp(tmpl.data());
+  EXPECT_NE(dir, nullptr);
+  std::string cmd = std::string("'") + SKV_GAME_DIR + "/datagen' '" + tmpl + "'";
+  if (!only.empty()) cmd += " --only '" + only + "'";
+  cmd += " 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return tmpl;
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> ListFiles(const fs::path& root) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).generic_string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+namespace {
+struct SharedFolder {
+  fs::path Path = Generate();
+  ~SharedFolder() {
+    std::error_code ec;
+    fs::remove_all(Path, ec);
+  }
+};
+}  // namespace
+
+const fs::path& SharedSet() {
+  static SharedFolder folder;
+  return folder.Path;
+}
+
+fs::path Resolve(const fs::path& root, const std::string& gamePath) {
+  fs::path cur = root;
+  std::size_t start = 0;
+  while (start <= gamePath.size()) {
+    std::size_t end = gamePath.find('\\', start);
+    if (end == std::string::npos) end = gamePath.size();
+    std::string part = gamePath.substr(start, end - start);
+    start = end + 1;
+    if (fs::exists(cur / part)) {
+      cur /= part;
+      continue;
+    }
+    auto lower = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return s;
+    };
+    bool found = false;
+    if (fs::is_directory(cur))
+      for (const auto& e : fs::directory_iterator(cur))
+        if (lower(e.path().filename().string()) == lower(part)) {
+          cur = e.path();
+          found = true;
+          break;
+        }
+    if (!found) return {};
+  }
+  return cur;
+}
+
+}  // namespace datagen_test

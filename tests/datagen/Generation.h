@@ -1,0 +1,22 @@
+#pragma once
+// Runs the datagen program of this build into a fresh temporary folder and reads files back.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datagen_test {
+
+// Generates the whole set (or the named generators, comma-separated) into a new temporary
+// folder and returns it; fails the calling test on a non-zero exit.
+std::filesystem::path Generate(const std::string& only = "");
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file);
+// Every regular file below root, as relative paths with '/', sorted.
+std::vector<std::string> ListFiles(const std::filesystem::path& root);
+// The folder generated once for the whole test program (the full set).
+const std::filesystem::path& SharedSet();
+// Resolves a game path ('\' separators, any case) below root the way the programs do:
+// each component exactly if it exists, else case-insensitively. Empty path if not found.
+std::filesystem::path Resolve(const std::filesystem::path& root, const std::string& gamePath);
+
+}  // namespace datagen_test

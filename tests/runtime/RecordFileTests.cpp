@@ -1,0 +1,101 @@
+// Record files: reads with the fixed error texts, and saves that never leave a damaged file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "Errors.h"
+#include "RecordFile.h"
+#include "TestFiles.h"
+
+using testfiles::Bytes;
+using testfiles::TempDir;
+
+namespace {
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::EInOutError& e) {
+    return e.what();
+  }
+  return "ok";
+}
+}  // namespace
+
+TEST(RecordFileTest, ReadsTheFirstRecordOfALongerFile) {
+  TempDir dir;
+  Bytes data = testfiles::PatternBytes(100);
+  testfiles::WriteBytes(dir / "r.dat", data);
+  Bytes rec(48);
+  rt::ReadRecordFile(dir / "r.dat", rec.data(), rec.size());
+  EXPECT_EQ(rec, Bytes(data.begin(), data.begin() + 48));
+}
+
+TEST(RecordFileTest, ShortFileCopiesWhatItHasThenRaises) {
+  TempDir dir;
+  testfiles::WriteBytes(dir / "r.dat", Bytes{1, 2, 3});
+  Bytes rec(8, 0xEE);
+  EXPECT_EQ(ErrorOf([&] { rt::ReadRecordFile(dir / "r.dat", rec.data(), rec.size()); }), "Read beyond end of file");
+  EXPECT_EQ(rec, (Bytes{1, 2, 3, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+}
+
+TEST(RecordFileTest, MissingReadOnlyAndFolderErrors) {
+  TempDir dir;
+  Bytes rec(8);
+  EXPECT_EQ(ErrorOf([&] { rt::ReadRecordFile(dir / "none.dat", rec.data(), 8); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { rt::ReadRecordFile(dir / "none/x.dat", rec.data(), 8); }), "File not found");
+  // A folder where the file should be cannot be opened for writing.
+  std::filesystem::create_directory(dir / "folder.dat");
+  EXPECT_EQ(ErrorOf([&] { rt::ReadRecordFile(dir / "folder.dat", rec.data(), 8); }), "I/O error 21");
+
+  testfiles::WriteBytes(dir / "ro.dat", testfiles::PatternBytes(8));
+  chmod((dir / "ro.dat").c_str(), 0444);
+  EXPECT_EQ(testfiles::RunUnprivileged([&] { rt::ReadRecordFile(dir / "ro.dat", rec.data(), 8); }),
+            "File access denied");
+}
+
+TEST(RecordFileTest, WriteReplacesTheWholeFileAndKeepsItsMode) {
+  TempDir dir;
+  testfiles::WriteBytes(dir / "r.dat", testfiles::PatternBytes(100));
+  chmod((dir / "r.dat").c_str(), 0640);
+  Bytes rec = testfiles::PatternBytes(48, 5);
+  rt::WriteRecordFile(dir / "r.dat", rec.data(), rec.size());
+  EXPECT_EQ(testfiles::ReadBytes(dir / "r.dat"), rec);
+  struct stat st;
+  ASSERT_EQ(stat((dir / "r.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"r.dat"});
+
+  rt::WriteTextFile(dir / "t.txt", "hello\r\n");
+  EXPECT_EQ(testfiles::ReadBytes(dir / "t.txt"), (Bytes{'h', 'e', 'l', 'l', 'o', '\r', '\n'}));
+}
+
+TEST(RecordFileTest, FailedWritesLeaveTheOldFileWholeAndNoTemporaryFile) {
+  TempDir dir;
+  Bytes old = testfiles::PatternBytes(48);
+  Bytes rec = testfiles::PatternBytes(48, 9);
+  testfiles::WriteBytes(dir / "r.dat", old);
+
+  // Disk full: the write stops after 20 bytes.
+  EXPECT_EQ(testfiles::RunWithFileSizeLimit(20, [&] { rt::WriteRecordFile(dir / "r.dat", rec.data(), rec.size()); }),
+            "Disk full");
+  EXPECT_EQ(testfiles::ReadBytes(dir / "r.dat"), old);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"r.dat"});
+
+  // A read-only file is not replaced.
+  chmod((dir / "r.dat").c_str(), 0444);
+  EXPECT_EQ(testfiles::RunUnprivileged([&] { rt::WriteRecordFile(dir / "r.dat", rec.data(), rec.size()); }),
+            "File access denied");
+  EXPECT_EQ(testfiles::ReadBytes(dir / "r.dat"), old);
+
+  // A read-only folder takes no temporary file.
+  chmod((dir / "r.dat").c_str(), 0666);
+  std::filesystem::create_directory(dir / "ro");
+  testfiles::WriteBytes(dir / "ro/r.dat", old);
+  chmod((dir / "ro").c_str(), 0555);
+  EXPECT_EQ(testfiles::RunUnprivileged([&] { rt::WriteRecordFile(dir / "ro/r.dat", rec.data(), rec.size()); }),
+            "File access denied");
+  EXPECT_EQ(testfiles::ReadBytes(dir / "ro/r.dat"), old);
+  chmod((dir / "ro").c_str(), 0777);
+
+  EXPECT_EQ(ErrorOf([&] { rt::WriteRecordFile(dir / "nofolder/r.dat", rec.data(), rec.size()); }), "File not found");
+  EXPECT_EQ(dir.Entries().size(), 2u);
+}

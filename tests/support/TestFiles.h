@@ -1,0 +1,135 @@
+#pragma once
+// Small file fixtures for tests: a private temporary folder, whole-file reads and writes, and
+// running a piece of code in a child process under conditions a test cannot set for itself
+// (no superuser rights, a file size limit that makes writes fail as on a full disk).
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace testfiles {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TempDir {
+public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "skvtest.XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    // Reachable for the unprivileged child of RunUnprivileged.
+    chmod(path_.c_str(), 0777);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  // The folder with a trailing '/'.
+  std::string Folder() const { return path_ + "/"; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Names of the entries in the folder.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+private:
+  std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("cannot write fixture " + path);
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + path);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Deterministic non-trivial bytes: every byte value appears, none of the records is all zero.
+inline Bytes PatternBytes(std::size_t size, std::uint8_t salt = 0) {
+  Bytes b(size);
+  for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<std::uint8_t>(i * 37 + 11 + salt);
+  return b;
+}
+
+// Runs `body` in a forked child after `prepare` and returns what the child reported: the
+// text of the exception `body` threw, "ok" when it returned, or "setup failed" when
+// `prepare` returned false.
+inline std::string RunInChild(const std::function<bool()>& prepare, const std::function<void()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string result;
+    if (!prepare()) {
+      result = "setup failed";
+    } else {
+      try {
+        body();
+        result = "ok";
+      } catch (const std::exception& e) {
+        result = e.what();
+      }
+    }
+    ssize_t ignored = write(fds[1], result.data(), result.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+// The superuser ignores file permission bits, so a read-only file is only read-only for an
+// ordinary user: the child gives up its rights (user "nobody") before running `body`.
+inline std::string RunUnprivileged(const std::function<void()>& body) {
+  return RunInChild(
+      [] {
+        if (geteuid() != 0) return true;
+        return setgid(65534) == 0 && setuid(65534) == 0;
+      },
+      body);
+}
+
+// Runs `body` with the process's file size limit at `maxBytes`: a write past it fails with
+// EFBIG, exactly as a file system that has run out of room fails a write.
+inline std::string RunWithFileSizeLimit(std::size_t maxBytes, const std::function<void()>& body) {
+  return RunInChild(
+      [maxBytes] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{static_cast<rlim_t>(maxBytes), static_cast<rlim_t>(maxBytes)};
+        return setrlimit(RLIMIT_FSIZE, &lim) == 0;
+      },
+      body);
+}
+
+}  // namespace testfiles
