@@ -18,8 +18,11 @@ namespace fuzz {
 inline const std::string& ProgramFolder() {
   // Never destroyed, so that the exit handler can still name it.
   static const std::string* folder = [] {
-    char tmpl[] = "/tmp/skvfuzz.XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) abort();
+    // Memory-backed where there is such a folder: every save flushes its file to disk.
+    char shm[] = "/dev/shm/skvfuzz.XXXXXX";
+    char tmp[] = "/tmp/skvfuzz.XXXXXX";
+    char* tmpl = mkdtemp(shm) != nullptr ? shm : tmp;
+    if (tmpl == tmp && mkdtemp(tmp) == nullptr) abort();
     auto* f = new std::string(std::string(tmpl) + "/");
     mkdir((*f + "lang").c_str(), 0755);
     mkdir((*f + "graphics").c_str(), 0755);
