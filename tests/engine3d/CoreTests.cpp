@@ -1,0 +1,255 @@
+// The engine's CPU core: transforms, model loading, poses, rays, terrain, particles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "GltfFixtures.h"
+#include "core/Model.h"
+#include "core/Particles.h"
+#include "core/Pose.h"
+#include "core/Ray.h"
+#include "core/Terrain.h"
+#include "core/Transform.h"
+
+namespace fs = std::filesystem;
+using namespace tvcore;
+
+namespace {
+
+class TempDir {
+public:
+  TempDir() {
+    Path = fs::temp_directory_path() / ("skv_engine3d_" + std::to_string(::getpid()) + "_" +
+                                        std::to_string(Counter++));
+    fs::create_directories(Path);
+  }
+  ~TempDir() { std::error_code ec; fs::remove_all(Path, ec); }
+  std::string File(const std::string& name) const { return (Path / name).string(); }
+  fs::path Path;
+  static inline int Counter = 0;
+};
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+}  // namespace
+
+TEST(Transform, ReadsBackAndComposesTurns) {
+  Transform t;
+  t.SetPosition({-200.0f, 10.0f, 0.1f});
+  t.SetScale({0.18f, 0.3f, 1.6f});
+  EXPECT_EQ(t.GetPosition(), glm::vec3(-200.0f, 10.0f, 0.1f));
+  EXPECT_EQ(t.GetScale(), glm::vec3(0.18f, 0.3f, 1.6f));
+
+  // Yaw 90 turns the object's +z axis onto +x; roll is about the object's own z axis.
+  t.SetRotation({0.0f, 90.0f, 0.0f});
+  ExpectNear(t.GetOrientation() * glm::vec3(0, 0, 1), {1, 0, 0});
+  t.SetRotation({0.0f, 90.0f, 90.0f});
+  ExpectNear(t.GetOrientation() * glm::vec3(0, 0, 1), {1, 0, 0});  // the forward axis keeps
+  ExpectNear(t.GetOrientation() * glm::vec3(1, 0, 0), {0, 1, 0});
+
+  // Relative turns are about the object's current axes: after yaw 90, a relative x turn
+  // of 90 tips the forward axis (now +x) down to -y.
+  Transform r;
+  r.RotateY(90.0f);
+  r.RotateX(90.0f);
+  ExpectNear(r.GetOrientation() * glm::vec3(0, 0, 1), {0, -1, 0});
+  // Four quarter turns bring it back.
+  Transform q;
+  for (int i = 0; i < 4; ++i) q.RotateZ(90.0f);
+  ExpectNear(q.GetOrientation() * glm::vec3(1, 0, 0), {1, 0, 0});
+
+  // The local matrix applies scale, then orientation, then translation.
+  Transform m;
+  m.SetPosition({1, 2, 3});
+  m.SetScale({2, 2, 2});
+  m.SetRotation({0, 90, 0});
+  ExpectNear(glm::vec3(m.LocalMatrix() * glm::vec4(0, 0, 1, 1)), {3, 2, 3});
+}
+
+TEST(Model, LoadsGeometryMaterialAndTextureFileUnderAnyExtension) {
+  TempDir dir;
+  fs::create_directories(dir.Path / "ship");
+  const std::string file = dir.File("ship/fighter.tvm");
+  ASSERT_TRUE(fixtures::Write(fixtures::CubeModel({0.5, 0.25, 1, 1}, "skin.dds"), file));
+  auto model = LoadModelFile(file);
+  EXPECT_EQ(model->Vertices.size(), 24u);
+  EXPECT_EQ(model->Indices.size(), 36u);
+  EXPECT_EQ(model->Triangles.size(), 36u);
+  ASSERT_EQ(model->Materials.size(), 1u);
+  EXPECT_EQ(model->Materials[0].BaseColour, glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
+  EXPECT_EQ(fs::path(model->Materials[0].TextureFile), dir.Path / "ship" / "skin.dds");
+  ExpectNear(model->BoundsMin, {-0.5f, -0.5f, -0.5f});
+  ExpectNear(model->BoundsMax, {0.5f, 0.5f, 0.5f});
+  // Normals were missing from the file and are made from the faces.
+  for (const ModelVertex& v : model->Vertices) EXPECT_NEAR(glm::length(v.Normal), 1.0f, 1e-4f);
+}
+
+TEST(Model, BadFilesRaiseClearErrors) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string content;  // empty: do not create the file
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"missing.tvm", "", "File not found"},
+      {"short.tvm", "glTF", "missing.tvm"},
+      {"text.tvm", "this is no model at all, just some text", "text.tvm"},
+  };
+  for (const Case& c : cases) {
+    if (!c.content.empty()) std::ofstream(dir.File(c.name), std::ios::binary) << c.content;
+    try {
+      LoadModelFile(dir.File(c.name));
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+  // Animation samplers whose value count does not match their key times are refused.
+  ASSERT_TRUE(fixtures::Write(fixtures::ArmModel(true), dir.File("bad.tva")));
+  try {
+    LoadModelFile(dir.File("bad.tva"));
+    ADD_FAILURE() << "bad sampler loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("bend"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Pose, BonePositionsFollowNamedAnimations) {
+  TempDir dir;
+  ASSERT_TRUE(fixtures::Write(fixtures::ArmModel(), dir.File("arm.tva")));
+  auto model = LoadModelFile(dir.File("arm.tva"));
+  ASSERT_TRUE(model->HasSkin());
+  ASSERT_EQ(model->Skin.Joints.size(), 2u);
+  ASSERT_EQ(model->Animations.size(), 2u);
+  EXPECT_EQ(model->Animations[0].Name, "bend");
+  EXPECT_FLOAT_EQ(model->Animations[1].Duration, 2.0f);
+
+  Pose pose;
+  EvaluatePose(*model, 0, 0.0f, pose);
+  ExpectNear(BonePosition(*model, pose, 1), {0, 2, 0});
+  EvaluatePose(*model, 0, 0.5f, pose);
+  ExpectNear(BonePosition(*model, pose, 1), {-std::sqrt(2.0f), std::sqrt(2.0f), 0});
+  EvaluatePose(*model, 0, 1.0f - 1e-4f, pose);
+  ExpectNear(BonePosition(*model, pose, 1), {-2, 0, 0}, 1e-3f);
+  EvaluatePose(*model, 1, 1.0f, pose);
+  ExpectNear(BonePosition(*model, pose, 0), {0, 2, 0});
+  ExpectNear(BonePosition(*model, pose, 1), {0, 4, 0});
+  // The rest pose for an animation the model does not have; the origin for a bone it lacks.
+  EvaluatePose(*model, 7, 1.0f, pose);
+  ExpectNear(BonePosition(*model, pose, 1), {0, 2, 0});
+  ExpectNear(BonePosition(*model, pose, 5), {0, 0, 0});
+
+  AnimationClock clock;
+  clock.SetSpeed(0.5f);
+  clock.Advance(1000.0f);
+  EXPECT_FLOAT_EQ(clock.Seconds, 0.5f);
+  clock.Pause();
+  clock.Advance(1000.0f);
+  EXPECT_FLOAT_EQ(clock.Seconds, 0.5f);
+  clock.SetSpeed(1.0f);  // a speed also resumes
+  clock.Advance(250.0f);
+  EXPECT_FLOAT_EQ(clock.Seconds, 0.75f);
+}
+
+TEST(Ray, NearestHitWithinTheSegment) {
+  auto box = MakeBoxModel(10, 10, 10);
+  glm::mat4 world(1.0f);
+  world[3] = glm::vec4(100, 0, 0, 1);
+  float t = -1;
+  ASSERT_TRUE(SegmentModel({0, 0, 0}, {200, 0, 0}, *box, world, t));
+  EXPECT_NEAR(t * 200.0f, 95.0f, 1e-3f);  // the near face
+  EXPECT_FALSE(SegmentModel({0, 0, 0}, {94, 0, 0}, *box, world, t));   // ends short of it
+  EXPECT_TRUE(SegmentModel({0, 0, 0}, {96, 0, 0}, *box, world, t));
+  EXPECT_FALSE(SegmentModel({0, 20, 0}, {200, 20, 0}, *box, world, t));  // passes above
+  // Scaled placement: a box scaled 3x reaches out to 85.
+  world = glm::scale(glm::mat4(1.0f), glm::vec3(3.0f));
+  world[3] = glm::vec4(100, 0, 0, 1);
+  ASSERT_TRUE(SegmentModel({0, 0, 0}, {200, 0, 0}, *box, world, t));
+  EXPECT_NEAR(t * 200.0f, 85.0f, 1e-3f);
+}
+
+TEST(Terrain, HeightsFollowTheHeightMap) {
+  // 3 x 2 picture stretched over a 1 x 1 chunk grid of 2 cells a side (3 x 3 vertices).
+  const uint8_t grey[] = {0, 100, 200,
+                          50, 150, 250};
+  TerrainParams p;
+  p.Precision = 2;
+  TerrainData t(grey, 3, 2, p);
+  EXPECT_EQ(t.VertsX(), 3);
+  EXPECT_EQ(t.VertsZ(), 3);
+  EXPECT_FLOAT_EQ(t.CellSize(), 128.0f);
+  EXPECT_FLOAT_EQ(t.HeightAt(0, 0), 0.0f);
+  EXPECT_FLOAT_EQ(t.HeightAt(256, 0), 200.0f);
+  EXPECT_FLOAT_EQ(t.HeightAt(0, 256), 50.0f);
+  EXPECT_FLOAT_EQ(t.HeightAt(256, 256), 250.0f);
+  EXPECT_FLOAT_EQ(t.HeightAt(128, 128), 125.0f);  // middle vertex: between rows 0 and 1
+  EXPECT_FLOAT_EQ(t.HeightAt(64, 0), 50.0f);      // halfway along the first edge
+  EXPECT_FLOAT_EQ(t.HeightAt(-50, -50), 0.0f);    // outside: the nearest edge
+  EXPECT_FLOAT_EQ(t.HeightAt(999, 999), 250.0f);
+  EXPECT_EQ(t.Indices().size(), 2u * 2u * 6u);
+  EXPECT_THROW(TerrainData(grey, 0, 2, p), std::invalid_argument);
+}
+
+TEST(Particles, EmitsAtRateWithinCapacityAndLifetime) {
+  ParticleSystem ps;
+  const int a = ps.CreateEmitter(100);
+  const int b = ps.CreateEmitter(5);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  Emitter* e = ps.Get(a);
+  e->Rate = 100.0f;  // per second
+  e->Life = 0.5f;    // seconds
+  e->Drift = {-100, 0, 0};
+  e->Position = {10, 20, 30};
+  ps.Get(b)->Rate = 1000.0f;
+  ps.Get(b)->Life = 10.0f;
+  ps.Update(100.0f, nullptr);
+  EXPECT_EQ(ps.Get(a)->Particles.size(), 10u);
+  EXPECT_EQ(ps.Get(b)->Particles.size(), 5u);  // capacity
+  for (int i = 0; i < 10; ++i) ps.Update(100.0f, nullptr);
+  EXPECT_LE(ps.Get(a)->Particles.size(), 50u);  // 0.5 s of life at 100 per second
+  EXPECT_GE(ps.Get(a)->Particles.size(), 45u);
+  for (const Particle& p : ps.Get(a)->Particles) EXPECT_LE(p.Position.x, 10.0f);  // drifting -x
+  // Disabled: no new particles, the old ones live out.
+  ps.Get(a)->Enabled = false;
+  for (int i = 0; i < 6; ++i) ps.Update(100.0f, nullptr);
+  EXPECT_TRUE(ps.Get(a)->Particles.empty());
+  // Deleting frees the number for reuse; operations on dead numbers find nothing.
+  ps.DeleteEmitter(a);
+  EXPECT_EQ(ps.Get(a), nullptr);
+  EXPECT_EQ(ps.Get(0), nullptr);
+  EXPECT_EQ(ps.Get(99), nullptr);
+  ps.DeleteEmitter(99);
+  EXPECT_EQ(ps.CreateEmitter(1), a);
+}
+
+TEST(Particles, AttachedEmitterFollowsItsObject) {
+  ParticleSystem ps;
+  const int e = ps.CreateEmitter(10);
+  ps.Get(e)->AttachedObject = 7;
+  ps.Get(e)->AttachOffset = {-5, 0, 0};
+  glm::mat4 world(1.0f);
+  world[3] = glm::vec4(100, 150, 0, 1);
+  bool alive = true;
+  auto resolve = [&](int object, glm::mat4& out) {
+    if (object != 7 || !alive) return false;
+    out = world;
+    return true;
+  };
+  ps.Update(10.0f, resolve);
+  ExpectNear(ps.Get(e)->Position, {95, 150, 0});
+  world[3] = glm::vec4(200, 150, 0, 1);
+  ps.Update(10.0f, resolve);
+  ExpectNear(ps.Get(e)->Position, {195, 150, 0});
+  alive = false;  // the object is gone: the emitter stays where it was, detached
+  ps.Update(10.0f, resolve);
+  ExpectNear(ps.Get(e)->Position, {195, 150, 0});
+  EXPECT_EQ(ps.Get(e)->AttachedObject, 0);
+}
