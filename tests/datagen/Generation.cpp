@@ -1,6 +1,8 @@
 #include "Generation.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,19 +38,35 @@ std::vector<std::string> ListFiles(const fs::path& root) {
   return files;
 }
 
-namespace {
-struct SharedFolder {
-  fs::path Path = Generate();
-  ~SharedFolder() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-};
-}  // namespace
-
 const fs::path& SharedSet() {
-  static SharedFolder folder;
-  return folder.Path;
+  // One full generation per build of datagen, shared by every test process (each test runs in
+  // a process of its own): the first process generates under a file lock, the others wait and
+  // reuse the folder while its stamp is newer than the datagen program.
+  static const fs::path path = [] {
+    const fs::path dir = fs::path(SKV_GAME_DIR).parent_path() / "datagen_shared_set";
+    const fs::path stamp = dir.string() + ".stamp";
+    const fs::path exe = fs::path(SKV_GAME_DIR) / "datagen";
+    const std::string lock = dir.string() + ".lock";
+    const int fd = open(lock.c_str(), O_CREAT | O_RDWR, 0644);
+    EXPECT_GE(fd, 0) << lock;
+    if (fd >= 0) flock(fd, LOCK_EX);
+    std::error_code ec;
+    const bool fresh = fs::exists(stamp) && fs::last_write_time(stamp, ec) >= fs::last_write_time(exe, ec);
+    if (!fresh) {
+      fs::remove_all(dir, ec);
+      fs::remove(stamp, ec);
+      fs::create_directories(dir);
+      const std::string cmd = "'" + exe.string() + "' '" + dir.string() + "' 2>/dev/null";
+      if (std::system(cmd.c_str()) == 0) std::ofstream(stamp) << "complete\n";
+      else ADD_FAILURE() << cmd;
+    }
+    if (fd >= 0) {
+      flock(fd, LOCK_UN);
+      close(fd);
+    }
+    return dir;
+  }();
+  return path;
 }
 
 fs::path Resolve(const fs::path& root, const std::string& gamePath) {
