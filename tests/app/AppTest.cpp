@@ -272,8 +272,11 @@ TEST_F(AppTest, MediaPlayerPlaysAVideoOverTheFormAndReportsPositionAndLength) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GLContext gl = SDL_GL_CreateContext(form->Handle());
-  EXPECT_NE(gl, nullptr) << SDL_GetError();
-  if (gl) SDL_GL_DeleteContext(gl);
+  ASSERT_NE(gl, nullptr) << SDL_GetError();
+  int depth = 0;
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+  EXPECT_GE(depth, 24);
+  SDL_GL_DeleteContext(gl);
   SDL_GL_ResetAttributes();
 }
 
