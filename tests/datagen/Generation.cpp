@@ -20,8 +20,12 @@ fs::path Generate(const std::string& only) {
   EXPECT_NE(dir, nullptr);
   std::string cmd = std::string("'") + SKV_GAME_DIR + "/datagen' '" + tmpl + "'";
   if (!only.empty()) cmd += " --only '" + only + "'";
-  cmd += " 2>/dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  cmd += " 2>'" + tmpl + ".log'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << [&] {
+    auto log = ReadAll(tmpl + ".log");
+    return std::string(log.begin(), log.end());
+  }();
+  std::filesystem::remove(tmpl + ".log");
   return tmpl;
 }
 
@@ -33,40 +37,36 @@ std::vector<std::uint8_t> ReadAll(const fs::path& file) {
 std::vector<std::string> ListFiles(const fs::path& root) {
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).generic_string());
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(fs::relative(e.path(), root).generic_string());
   std::sort(files.begin(), files.end());
   return files;
 }
 
+// The shared set is generated once per build of datagen and reused by every test process:
+// a lock file serialises the processes that ctest runs in parallel, and a stamp names the
+// datagen binary (size and time) that made the set.
 const fs::path& SharedSet() {
-  // One full generation per build of datagen, shared by every test process (each test runs in
-  // a process of its own): the first process generates under a file lock, the others wait and
-  // reuse the folder while its stamp is newer than the datagen program.
-  static const fs::path path = [] {
-    const fs::path dir = fs::path(SKV_GAME_DIR).parent_path() / "datagen_shared_set";
-    const fs::path stamp = dir.string() + ".stamp";
-    const fs::path exe = fs::path(SKV_GAME_DIR) / "datagen";
-    const std::string lock = dir.string() + ".lock";
-    const int fd = open(lock.c_str(), O_CREAT | O_RDWR, 0644);
-    EXPECT_GE(fd, 0) << lock;
-    if (fd >= 0) flock(fd, LOCK_EX);
-    std::error_code ec;
-    const bool fresh = fs::exists(stamp) && fs::last_write_time(stamp, ec) >= fs::last_write_time(exe, ec);
-    if (!fresh) {
-      fs::remove_all(dir, ec);
-      fs::remove(stamp, ec);
-      fs::create_directories(dir);
-      const std::string cmd = "'" + exe.string() + "' '" + dir.string() + "' 2>/dev/null";
-      if (std::system(cmd.c_str()) == 0) std::ofstream(stamp) << "complete\n";
-      else ADD_FAILURE() << cmd;
+  static const fs::path folder = [] {
+    fs::path root = fs::path(SKV_GAME_DIR).parent_path() / "datagen_test_set";
+    fs::path bin = fs::path(SKV_GAME_DIR) / "datagen";
+    std::string stamp = std::to_string(fs::file_size(bin)) + " " +
+                        std::to_string(fs::last_write_time(bin).time_since_epoch().count());
+    int lock = open((root.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+    EXPECT_GE(lock, 0);
+    flock(lock, LOCK_EX);
+    auto old = ReadAll(root / ".stamp");
+    if (std::string(old.begin(), old.end()) != stamp) {
+      fs::remove_all(root);
+      fs::create_directories(root);
+      std::string cmd = "'" + bin.string() + "' '" + root.string() + "' 2>/dev/null";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      std::ofstream(root / ".stamp") << stamp;
     }
-    if (fd >= 0) {
-      flock(fd, LOCK_UN);
-      close(fd);
-    }
-    return dir;
+    flock(lock, LOCK_UN);
+    close(lock);
+    return root;
   }();
-  return path;
+  return folder;
 }
 
 fs::path Resolve(const fs::path& root, const std::string& gamePath) {
