@@ -154,7 +154,7 @@ DATAGEN_GENERATOR(MenuLogos) {
       c.FillPolygon({{x, 4}, {x + 16, 4}, {x + 40, 28}, {x + 24, 28}}, Rgb(240, 190, 30));
       c.FillPolygon({{x, 100}, {x + 16, 100}, {x + 40, 124}, {x + 24, 124}}, Rgb(240, 190, 30));
     }
-    c.FillRect(0, 0, 256, 4, kTransparent);
+    c.FillRectRaw(0, 0, 256, 4, kTransparent);
     DrawText(c, TitleFont(22), "UNDER", 128, 36, Rgb(240, 190, 30), Align::Centre);
     DrawText(c, TitleFont(22), "CONSTRUCTION", 128, 64, Rgb(240, 190, 30), Align::Centre);
     WriteKeyed(out, "graphics\\const.dds", c, kKeyYellow);
