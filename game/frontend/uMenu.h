@@ -31,3 +31,8 @@ extern std::function<void()> LoadMissionPicture;
 void LoadMissionRecord(std::int32_t n);
 // The text part alone: reads the mission text file of mission n into MissionRecord.
 void ReadMissionText(std::int32_t n);
+
+// Builds the 3D menu scene behind the menu screens and loads the menu textures; runs after
+// the intro, when the settings are confirmed and when a mission is left. Needs the engine
+// objects, PilotSlot with its profile, and GameConfig.
+void BuildMenuScene();
