@@ -11,6 +11,7 @@
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
+#include "uMenu.h"
 #include "uProfiles.h"
 #include "uScores.h"
 
@@ -41,6 +42,7 @@ constexpr std::array kScreens{
     TScreenEntry{0, IntroWaitScreen},
     TScreenEntry{1, LogoScreen},
     TScreenEntry{2, TitleScreen},
+    TScreenEntry{100, MainMenuScreen},
 };
 
 // "SKARVELIN : !!! CRITICAL ERROR !!! ( <date> <time> : <message> )", with the date and time

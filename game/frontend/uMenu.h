@@ -7,6 +7,10 @@
 
 #include "ShortString.h"
 
+// Screen 100, the main menu: seven items leading to the pilots, the version, the high
+// scores, the settings, the credits, the help and the exit screen. One frame per call.
+void MainMenuScreen();
+
 // The current mission of the current pilot, as its mission text file describes it.
 // A field changes only when its own line is read; the record is never cleared as a whole.
 struct TMissionRecord {
