@@ -114,6 +114,7 @@ TEST_F(GameTest, StartUpRoadGoesFromTheIntroThroughLogoAndTitleToTheMainMenu) {
   EXPECT_EQ(MouseBtn1, 0);
 
   // A state without a routine draws nothing; the loop keeps running.
+  ScreenState = 77;
   const auto presented = tvcore::Current().clock.FramesPresented();
   for (int i = 0; i < 5; ++i) IdlePass();
   EXPECT_EQ(tvcore::Current().clock.FramesPresented(), presented);
