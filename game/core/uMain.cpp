@@ -64,7 +64,19 @@ TScreenRoutine ScreenRoutine(std::uint8_t state) {
   return nullptr;
 }
 
-Tmf::Tmf() : app::TForm(app::FormSettings{"qem: skarvlin", 1024, 768, false, true, true}) {
+namespace {
+app::FormSettings MainFormSettings() {
+  app::FormSettings s;
+  s.Caption = "qem: skarvlin";
+  s.ClientWidth = 1024;
+  s.ClientHeight = 768;
+  s.Maximized = true;
+  s.StaysOnTop = true;
+  return s;
+}
+}  // namespace
+
+Tmf::Tmf() : app::TForm(MainFormSettings()) {
   mp = std::make_unique<app::TMediaPlayer>();
   Timer.SetEnabled(false);
   Timer.SetInterval(kPlayTimeTickMs);
@@ -77,7 +89,6 @@ Tmf::Tmf() : app::TForm(app::FormSettings{"qem: skarvlin", 1024, 768, false, tru
   OnClose = [this] { FormClose(); };
   OnKeyPress = [this](char32_t key) { FormKeyPress(key); };
   OnClick = [this](int x, int y) { FormClick(x, y); };
-  Maximize();
 }
 
 Tmf::~Tmf() {
@@ -153,7 +164,7 @@ void Tmf::ApplicationEvents1Exception(std::exception_ptr E) {
 void StartIntroVideo() {
   IntroPlaying = 1;
   // Every screen draws the engine's own cursor; the system's stays hidden for the whole run.
-  SDL_ShowCursor(SDL_DISABLE);
+  app::ShowSystemCursor(false);
   mf->mp->FileName = rt::ProgramPath("Video\\intro.mpg");
   mf->mp->Open();
   mf->Maximize();
