@@ -253,7 +253,8 @@ TEST_F(GameTest, FadeTransitionBlocksUntilTheFadeOutIsDoneThenStartsTheFadeIn) {
   const auto presented = tvcore::Current().clock.FramesPresented() - before;
   EXPECT_EQ(presented, 17) << "500 ms at 30 ms a frame";
   for (const auto& frame : tvtest::Frames()) {
-    EXPECT_TRUE(frame.Quads().empty());
+    // Nothing but the engine's cursor is drawn.
+    for (const auto& quad : frame.Quads()) EXPECT_EQ(quad.textureKey, "kursor");
     EXPECT_TRUE(frame.Texts().empty());
     ASSERT_FALSE(frame.Calls().empty());
     EXPECT_EQ(frame.Calls().front(), "ClearFrame");
