@@ -1,6 +1,7 @@
 #pragma once
 // A null-renderer engine with a fixed frame time, made fresh for each test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ protected:
     engine = CoTVEngine();
     engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, nullptr);
     dir = std::filesystem::temp_directory_path() /
-          ("skv_engine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("skv_engine_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {

@@ -2,6 +2,8 @@
 // a text and the cursor, read back in layout pixels; the PNG screenshot.
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -32,7 +34,9 @@ protected:
     tvtest::ResetInput();
     engine = CoTVEngine();
     engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
-    dir = std::filesystem::temp_directory_path() / "skv_engine_gl";
+    dir = std::filesystem::temp_directory_path() /
+          ("skv_engine_gl_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {

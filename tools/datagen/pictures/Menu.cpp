@@ -154,7 +154,7 @@ DATAGEN_GENERATOR(MenuLogos) {
       c.FillPolygon({{x, 4}, {x + 16, 4}, {x + 40, 28}, {x + 24, 28}}, Rgb(240, 190, 30));
       c.FillPolygon({{x, 100}, {x + 16, 100}, {x + 40, 124}, {x + 24, 124}}, Rgb(240, 190, 30));
     }
-    c.FillRect(0, 0, 256, 4, kTransparent);
+    c.FillRectRaw(0, 0, 256, 4, kTransparent);
     DrawText(c, TitleFont(22), "UNDER", 128, 36, Rgb(240, 190, 30), Align::Centre);
     DrawText(c, TitleFont(22), "CONSTRUCTION", 128, 64, Rgb(240, 190, 30), Align::Centre);
     WriteKeyed(out, "graphics\\const.dds", c, kKeyYellow);
@@ -177,7 +177,8 @@ DATAGEN_GENERATOR(MenuSymbols) {
   // set_tlo: the faint header picture of the settings pages.
   {
     Image img(512, 128, kTransparent);
-    img.GradientRect(0, 0, 512, 128, Rgb(60, 80, 130, 200), Rgb(10, 15, 30, 0));
+    img.FillRoundRect(0, 0, 512, 128, 16, Rgb(255, 255, 255));
+    img.GradientRect(0, 0, 512, 128, Rgb(60, 80, 130), Rgb(10, 15, 30), false);
     for (int i = 0; i < 12; ++i) {
       float x = 300.0f + 18.0f * static_cast<float>(i);
       img.DrawLine(x, 120, x + 60, 8, 3, Rgb(120, 150, 220, 120));
