@@ -190,3 +190,27 @@ TEST_F(GLEngineTest, FadeOutDarkensTheLastPicture) {
   Read();
   ExpectNear(At(500, 500), {255, 255, 255, 255}, 1);
 }
+
+// Antialiasing (set before the display opens) smooths edges that cut through pixels; without
+// it a pixel is either in or out.
+TEST_F(GLEngineTest, AntialiasingSmoothsEdges) {
+  auto screen = CoTVScreen2DImmediate();
+  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  auto edgeValue = [&](int samples) {
+    engine.reset();
+    engine = CoTVEngine();
+    engine->SetAntialiasing(samples ? -1 : 0, samples);
+    engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
+    engine->ClearFrame(0);
+    screen->DrawShadedBox(100.5f, 100, 200, 200.5f, white, white, white, white);
+    engine->PresentFrame();
+    Read();
+    return At(100, 150)[0];
+  };
+  int plain = edgeValue(0);
+  EXPECT_TRUE(plain == 0 || plain == 255) << plain;
+  int smooth = edgeValue(4);
+  EXPECT_GT(smooth, 40);
+  EXPECT_LT(smooth, 215);
+  ExpectNear(At(150, 150), {255, 255, 255, 255}, 1);
+}

@@ -78,7 +78,6 @@ class GLRenderer final : public Renderer {
 public:
   GLRenderer(SDL_Window* window, int width, int height, int samples)
       : window_(window), width_(width), height_(height) {
-    (void)samples;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -121,17 +120,30 @@ public:
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // The picture: multisampled when antialiasing asks for samples (resolved when it is copied
+    // to the output), else a plain texture.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
     glGenFramebuffers(1, &fbo_);
-    glGenTextures(1, &fboColour_);
-    glBindTexture(GL_TEXTURE_2D, fboColour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenRenderbuffers(1, &fboDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
+    if (samples_ > 1) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
+      glGenRenderbuffers(1, &fboColourMs_);
+      glBindRenderbuffer(GL_RENDERBUFFER, fboColourMs_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColourMs_);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+      glGenTextures(1, &fboColour_);
+      glBindTexture(GL_TEXTURE_2D, fboColour_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw ETVError("InitDisplay: the frame buffer cannot be made");
@@ -149,6 +161,7 @@ public:
       throw ETVError("InitDisplay: the frame buffer cannot be made");
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) throw ETVError("InitDisplay: the frame buffers cannot be made");
     scene_ = std::make_unique<GLScene>();
   }
 
@@ -158,7 +171,8 @@ public:
     textures_.Forget(0);
     for (auto& [i, f] : fonts_) glDeleteTextures(1, &f.id);
     glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &fboColour_);
+    if (fboColour_) glDeleteTextures(1, &fboColour_);
+    if (fboColourMs_) glDeleteRenderbuffers(1, &fboColourMs_);
     glDeleteRenderbuffers(1, &fboDepth_);
     glDeleteFramebuffers(1, &fbo_);
     glDeleteTextures(1, &outColour_);
@@ -366,7 +380,8 @@ private:
   int width_, height_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   GLint uScreen_ = -1, uTexture_ = -1;
-  GLuint fbo_ = 0, fboColour_ = 0, fboDepth_ = 0;  // the picture
+  GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
+  int samples_ = 0;
   GLuint outFbo_ = 0, outColour_ = 0;              // picture + cursor + fade, as shown
   GLTextures textures_;
   std::map<int, FontTexture> fonts_;
