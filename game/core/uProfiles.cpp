@@ -7,7 +7,7 @@
 #include "RecordFile.h"
 
 TPilotProfiles PilotProfiles;
-std::int32_t PilotSlot = 0;
+std::int32_t PilotSlot = 1;
 std::int32_t MissionIndex = 0;
 
 namespace {

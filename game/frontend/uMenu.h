@@ -7,6 +7,10 @@
 
 #include "ShortString.h"
 
+// Screen 100, the main menu: seven items leading to the pilots, the version, the high
+// scores, the settings, the credits, the help and the exit screen. One frame per call.
+void MainMenuScreen();
+
 // The current mission of the current pilot, as its mission text file describes it.
 // A field changes only when its own line is read; the record is never cleared as a whole.
 struct TMissionRecord {
@@ -31,3 +35,8 @@ extern std::function<void()> LoadMissionPicture;
 void LoadMissionRecord(std::int32_t n);
 // The text part alone: reads the mission text file of mission n into MissionRecord.
 void ReadMissionText(std::int32_t n);
+
+// Builds the 3D menu scene behind the menu screens and loads the menu textures; runs after
+// the intro, when the settings are confirmed and when a mission is left. Needs the engine
+// objects, PilotSlot with its profile, and GameConfig.
+void BuildMenuScene();

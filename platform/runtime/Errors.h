@@ -9,7 +9,9 @@ namespace rt {
 
 // The platform's input/output error. Message texts are fixed:
 // "File not found", "Read beyond end of file", "File access denied", "Disk full",
-// "I/O error %d" (the system's error code).
+// "I/O error %d" (the system's error code). ErrorCode is the platform's run-time error
+// number for the named texts (2, 5, 100, 101; 106 "Invalid numeric format") and the errno
+// value for "I/O error %d".
 class EInOutError : public std::runtime_error {
 public:
   EInOutError(int errorCode, const std::string& message)

@@ -90,6 +90,14 @@ void ReplaceFile(const std::string& nativePath, const char* data, std::size_t si
     unlink(tmpName.data());
     RaiseIOError(err);
   }
+  // Make the new name lasting too; the content is already safe, so a failure here is no error.
+  auto slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
 }
 
 }  // namespace

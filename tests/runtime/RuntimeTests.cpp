@@ -17,11 +17,12 @@ TEST(IOErrorTest, ErrnoValuesMapToTheFixedTexts) {
   struct Case {
     int err;
     const char* text;
+    int code;
   } cases[] = {
-      {ENOENT, "File not found"},     {ENOTDIR, "File not found"},  {EACCES, "File access denied"},
-      {EPERM, "File access denied"},  {EROFS, "File access denied"}, {EBUSY, "File access denied"},
-      {ENOSPC, "Disk full"},          {EDQUOT, "Disk full"},         {EFBIG, "Disk full"},
-      {EIO, "I/O error 5"},           {EISDIR, "I/O error 21"},
+      {ENOENT, "File not found", 2},      {ENOTDIR, "File not found", 2},  {EACCES, "File access denied", 5},
+      {EPERM, "File access denied", 5},   {EROFS, "File access denied", 5}, {EBUSY, "File access denied", 5},
+      {ENOSPC, "Disk full", 101},         {EDQUOT, "Disk full", 101},       {EFBIG, "Disk full", 101},
+      {EIO, "I/O error 5", EIO},          {EISDIR, "I/O error 21", EISDIR},
   };
   for (const auto& c : cases) {
     try {
@@ -29,6 +30,7 @@ TEST(IOErrorTest, ErrnoValuesMapToTheFixedTexts) {
       FAIL() << "no error raised";
     } catch (const rt::EInOutError& e) {
       EXPECT_STREQ(e.what(), c.text) << "errno " << c.err;
+      EXPECT_EQ(e.ErrorCode, c.code) << "errno " << c.err;
     }
   }
   EXPECT_THROW(rt::RaiseReadBeyondEnd(), rt::EInOutError);
@@ -36,6 +38,7 @@ TEST(IOErrorTest, ErrnoValuesMapToTheFixedTexts) {
     rt::RaiseReadBeyondEnd();
   } catch (const rt::EInOutError& e) {
     EXPECT_STREQ(e.what(), "Read beyond end of file");
+    EXPECT_EQ(e.ErrorCode, 100);
   }
 }
 

@@ -1,0 +1,98 @@
+#include "Shell.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "Paths.h"
+
+extern char** environ;
+
+namespace shell {
+namespace {
+
+constexpr int kStarted = 42;        // any value above 32 means success
+constexpr int kFileNotFound = 2;
+constexpr int kNoAssociation = 31;
+
+bool IsWebAddress(std::string_view s) {
+  // scheme ":" "//" with scheme = letter *( letter / digit / "+" / "-" / "." )
+  if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+  std::size_t i = 1;
+  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' || s[i] == '-' || s[i] == '.'))
+    ++i;
+  return s.substr(i, 3) == "://";
+}
+
+bool EndsWithExe(std::string_view s) {
+  if (s.size() < 4) return false;
+  std::string_view ext = s.substr(s.size() - 4);
+  return ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'e' &&
+         std::tolower(static_cast<unsigned char>(ext[2])) == 'x' && std::tolower(static_cast<unsigned char>(ext[3])) == 'e';
+}
+
+// Starts argv[0] with the given arguments (PATH searched when `searchPath`), no shell.
+// A watcher thread waits for the child so that it leaves no zombie; the caller does not wait.
+int Spawn(const std::string& program, const std::vector<std::string>& args, bool searchPath) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int err = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                       : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (err != 0) return kFileNotFound;
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return kStarted;
+}
+
+int OpenWithOpener(std::string_view target) {
+  const char* custom = std::getenv("SKARVELIN_OPENER");
+  std::string opener = custom && *custom ? custom : "xdg-open";
+  return Spawn(opener, {opener, std::string(target)}, true);
+}
+
+}  // namespace
+
+int ShellExecuteA(void* /*window*/, std::string_view verb, std::string_view file, std::string_view /*parameters*/,
+                  std::string_view /*directory*/, int /*showCommand*/) {
+  if (verb != "open" || file.empty()) return kNoAssociation;
+  if (IsWebAddress(file)) return OpenWithOpener(file);
+  if (EndsWithExe(file)) {
+    std::string name(file.substr(0, file.size() - 4));
+    std::string path = rt::CurrentPath(name);
+    if (path.find('/') == std::string::npos) path = "./" + path;  // never searched on PATH
+    return Spawn(path, {name}, false);
+  }
+  return OpenWithOpener(file);
+}
+
+std::string WebHost() {
+  std::ifstream in(rt::ProgramPath("web.cfg"));
+  std::string line;
+  auto trim = [](std::string s) {
+    std::size_t b = s.find_first_not_of(" \t\r\n");
+    std::size_t e = s.find_last_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+  };
+  while (std::getline(in, line)) {
+    line = trim(line);
+    if (line.rfind("host=", 0) == 0) {
+      std::string host = trim(line.substr(5));
+      if (!host.empty()) return host;
+    }
+  }
+  return "localhost";
+}
+
+}  // namespace shell

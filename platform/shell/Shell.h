@@ -1,0 +1,29 @@
+#pragma once
+// The shell's "open" verb, and the high-score web host setting that the submitter and the
+// launcher share.
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+constexpr int SW_SHOWNORMAL = 1;
+
+// Opens `file` with the verb "open" and returns at once:
+// - a program name "x.exe" starts the file "x" of the current directory (its name matched
+//   ignoring case when the exact one does not exist) directly, without a shell and without
+//   parameters; the program is not waited for, and it is reaped when it ends;
+// - a web address ("scheme://...") goes as one argument to the desktop's opener: the program
+//   named by the environment variable SKARVELIN_OPENER when it is set, else xdg-open;
+// - any other name goes to the opener the same way.
+// Returns a value above 32 when the program was started, as the platform's shell does;
+// callers in this system do not examine it. Only the verb "open" is known; parameters,
+// folder and show mode are accepted for the shell's signature and not used (every caller
+// passes none).
+int ShellExecuteA(void* window, std::string_view verb, std::string_view file, std::string_view parameters,
+                  std::string_view directory, int showCommand);
+
+// The high-score web host: the value of the line "host=<name>" in the file "web.cfg" of the
+// program folder; "localhost" when the file, the line or the value is missing.
+std::string WebHost();
+
+}  // namespace shell

@@ -1,0 +1,123 @@
+// The "open" verb: programs of the current directory started directly and reaped; web
+// addresses handed whole to the opener.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "MediaFixtures.h"
+#include "Paths.h"
+#include "Shell.h"
+
+namespace {
+
+std::string ReadWhenThere(const std::string& path, int timeoutMs = 5000) {
+  for (int waited = 0; waited <= timeoutMs; waited += 10) {
+    std::ifstream in(path);
+    if (in) {
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return "<nothing>";
+}
+
+void WriteScript(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  chmod(path.c_str(), 0755);
+}
+
+// Children of this process that have ended but were not reaped.
+int Zombies() {
+  int count = 0;
+  std::string self = std::to_string(getpid());
+  DIR* d = opendir("/proc");
+  while (dirent* e = readdir(d)) {
+    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (ppid == self && state == "Z") ++count;
+  }
+  closedir(d);
+  return count;
+}
+
+class Shell : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fixtures::MakeTempDir("shell");
+    char buf[4096];
+    oldCwd = getcwd(buf, sizeof buf);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    rt::SetProgramFolder(dir);
+  }
+  void TearDown() override {
+    (void)chdir(oldCwd.c_str());
+    unsetenv("SKARVELIN_OPENER");
+  }
+  std::string dir, oldCwd;
+};
+
+TEST_F(Shell, ProgramNameStartsTheFileOfTheCurrentDirectoryWithoutWaiting) {
+  // The program waits for a go file, so the call can only return if it does not wait.
+  WriteScript(dir + "Skarvelin", "while [ ! -f go ]; do sleep 0.01; done\necho \"$0|$#\" > started");
+  int result = shell::ShellExecuteA(nullptr, "open", "skarvelin.exe", "", "", shell::SW_SHOWNORMAL);
+  EXPECT_GT(result, 32);
+  std::ofstream(dir + "go") << "";
+  EXPECT_EQ(ReadWhenThere(dir + "started"), "./Skarvelin|0\n");  // matched ignoring case, no parameters
+  // Once it ended it is reaped: no zombie is left behind.
+  bool reaped = false;
+  for (int i = 0; i < 500 && !reaped; ++i) {
+    reaped = Zombies() == 0;
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(reaped);
+}
+
+TEST_F(Shell, MissingProgramFailsQuietly) {
+  EXPECT_LE(shell::ShellExecuteA(nullptr, "open", "config.exe", "", "", shell::SW_SHOWNORMAL), 32);
+  // A program of the same name elsewhere on the search path is never taken.
+  EXPECT_LE(shell::ShellExecuteA(nullptr, "open", "true.exe", "", "", shell::SW_SHOWNORMAL), 32);
+  EXPECT_LE(shell::ShellExecuteA(nullptr, "print", "http://localhost/", "", "", shell::SW_SHOWNORMAL), 32);
+}
+
+TEST_F(Shell, WebAddressGoesWholeAsOneArgumentToTheOpener) {
+  WriteScript(dir + "opener.sh", "printf '%s|%s' \"$#\" \"$1\" > opened.part && mv opened.part opened");
+  setenv("SKARVELIN_OPENER", (dir + "opener.sh").c_str(), 1);
+  const std::string address = "http://localhost/skarv/?template=highscore&x=a b;$(rm -rf x)";
+  EXPECT_GT(shell::ShellExecuteA(nullptr, "open", address, "", "", shell::SW_SHOWNORMAL), 32);
+  EXPECT_EQ(ReadWhenThere(dir + "opened"), "1|" + address);
+}
+
+TEST_F(Shell, WebHostSetting) {
+  struct Case {
+    const char* file;  // nullptr: no web.cfg
+    std::string host;
+  };
+  const Case cases[] = {{nullptr, "localhost"},
+                        {"", "localhost"},
+                        {"other=1\n", "localhost"},
+                        {"host=\n", "localhost"},
+                        {"host=scores.example.org\n", "scores.example.org"},
+                        {"# comment\r\n  host= example.net:8080 \r\n", "example.net:8080"}};
+  for (const Case& c : cases) {
+    unlink((dir + "web.cfg").c_str());
+    if (c.file) std::ofstream(dir + "web.cfg") << c.file;
+    EXPECT_EQ(shell::WebHost(), c.host) << (c.file ? c.file : "(no file)");
+  }
+}
+
+}  // namespace
