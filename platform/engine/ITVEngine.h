@@ -36,7 +36,9 @@ public:
   // to the window, keeping its proportions.
   void InitDisplay(int width, int height, int colourDepth, TVFlag flagA, TVFlag windowed, int modeB,
                    float value, SDL_Window* window);
-  // Starts a frame: the back buffer is cleared to the background colour.
+  // Starts a frame. flag 0: the picture is cleared to the background colour; flag -1: only
+  // depth is cleared and the last picture stays (a fade loop that draws nothing then fades
+  // the last picture out).
   void ClearFrame(TVFlag flag = 0);
   // Shows the frame; its time becomes GetFrameTime; fades advance by it.
   void PresentFrame();

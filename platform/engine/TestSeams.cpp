@@ -121,7 +121,10 @@ void ApplyToState(const InputEvent& ev) {
 
 void UseRenderer(tvcore::RendererKind kind) { tvcore::GlobalSettings().renderer = kind; }
 void SetFixedFrameTime(float ms) { tvcore::GlobalSettings().fixedFrameTime = ms; }
-void SetRandomSeed(std::uint32_t seed) { rt::RandSeed(seed); }
+void SetRandomSeed(std::int64_t seed) {
+  if (seed >= 0) rt::RandSeed(static_cast<std::uint32_t>(seed));
+  rt::SetRandomizeSeed(seed);
+}
 
 InputEvent Key(int scanCode, bool down) { return {down ? InputEvent::KeyDown : InputEvent::KeyUp, scanCode, 0, 0, {}}; }
 InputEvent Mouse(int x, int y) { return {InputEvent::MouseTo, 0, x, y, {}}; }

@@ -9,7 +9,9 @@
 // - Frame clock: SetFixedFrameTime(ms) makes GetFrameTime report exactly ms for every frame
 //   (fades and all frame-time animation then advance by ms per PresentFrame). Also settable by
 //   the environment variable SKV_FRAME_TIME. A negative value restores the measured clock.
-// - Random: SetRandomSeed(seed) seeds the shared generator (rt::RandSeed).
+// - Random: SetRandomSeed(seed) seeds the shared generator (rt::RandSeed) and makes every
+//   later rt::Randomize (the game re-seeds from the clock at each engine set-up) seed with the
+//   same value; a negative seed restores the clock. Env SKV_RANDOM_SEED does the same.
 // - Scripted input, consumed frame by frame: QueueInput(events) appends one frame of input
 //   events. Each PresentFrame applies the next queued frame after the frame is shown, so the
 //   input reads that follow that PresentFrame see it (LogoScreen presents, then reads the
@@ -36,7 +38,7 @@ namespace tvtest {
 
 void UseRenderer(tvcore::RendererKind kind);
 void SetFixedFrameTime(float ms);
-void SetRandomSeed(std::uint32_t seed);
+void SetRandomSeed(std::int64_t seed);
 
 struct InputEvent {
   enum Kind { KeyDown, KeyUp, MouseTo, ButtonDown, ButtonUp, Wheel, Text, FocusGained, FocusLost };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "EngineFixture.h"
+#include "Random.h"
 #include "core/EngineCore.h"
 
 using FrameTest = NullEngineTest;
@@ -278,4 +279,15 @@ TEST_F(FrameTest, ReleasingTheEngineEndsIt) {
   field = CoTVEngine();
   field->Core().width = 320;
   EXPECT_EQ(tvcore::Current().width, 320);
+}
+
+TEST(RandomSeam, FixedSeedSurvivesRandomize) {
+  tvtest::SetRandomSeed(1234);
+  std::vector<int> first;
+  for (int i = 0; i < 5; ++i) first.push_back(rt::Random(1000));
+  rt::Randomize();  // as every engine set-up does
+  std::vector<int> again;
+  for (int i = 0; i < 5; ++i) again.push_back(rt::Random(1000));
+  EXPECT_EQ(first, again);
+  tvtest::SetRandomSeed(-1);
 }

@@ -126,6 +126,29 @@ TEST_F(GLEngineTest, TextCursorAndScreenshot) {
   EXPECT_GT(yellow, 100);
   EXPECT_EQ(outside, 0);
 
+  // The cursor sits at the mouse, over the picture but never in it: after a ClearFrame(-1)
+  // that keeps the picture, the old cursor position shows the picture again.
+  const std::uint8_t red[] = {255, 0, 0};
+  std::string cursorFile = (dir / "cursor.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(cursorFile.c_str(), 1, 1, 3, red));
+  auto scene = CoTVScene();
+  auto input = CoTVInputEngine();
+  int cursor = CoTVTextureFactory()->LoadTexture(cursorFile, "kursor", -1, -1, 0xFFFAFFAC, -1);
+  scene->SetCursor(-1, cursor, 0, 0, 32, 32);
+  input->InitInput(-1, -1);
+  input->SetMousePosition(600, 100);
+  engine->ClearFrame(-1);
+  engine->PresentFrame();
+  input->SetMousePosition(700, 100);
+  engine->ClearFrame(-1);
+  engine->PresentFrame();
+  Read();
+  ExpectNear(At(610, 110), {0, 0, 0, 255}, 1);
+  ExpectNear(At(710, 110), {255, 0, 0, 255}, 1);
+  ExpectNear(At(730, 130), {255, 0, 0, 255}, 1);
+  ExpectNear(At(733, 110), {0, 0, 0, 255}, 1);
+  EXPECT_GT(At(210, 320)[0] + At(215, 320)[0] + At(220, 320)[0] + At(225, 320)[0], 0);  // the text stays
+
   std::string png = (dir / "shot.png").string();
   tvtest::SaveScreenshot(png);
   int w = 0, h = 0, n = 0;
@@ -137,20 +160,57 @@ TEST_F(GLEngineTest, TextCursorAndScreenshot) {
   stbi_image_free(img);
 }
 
-TEST_F(GLEngineTest, FadeDarkensTheFrame) {
+TEST_F(GLEngineTest, FadeOutDarkensTheLastPicture) {
   auto screen = CoTVScreen2DImmediate();
   auto fade = CoTVGraphicEffect();
   TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  engine->ClearFrame(0);
+  screen->DrawShadedBox(0, 0, 1024, 768, white, white, white, white);
+  engine->PresentFrame();
+  // The fade loop draws nothing: ClearFrame(-1) keeps the picture, which darkens evenly
+  // with the fade (16 of 64 ms a frame), not frame upon frame.
   fade->FadeOut(64);
-  for (int i = 0; i < 2; ++i) {
-    engine->ClearFrame(0);
-    screen->DrawShadedBox(0, 0, 1024, 768, white, white, white, white);
+  const int expected[] = {191, 128, 64, 0};
+  for (int want : expected) {
+    engine->ClearFrame(-1);
     engine->PresentFrame();
+    Read();
+    ExpectNear(At(500, 500), {want, want, want, 255}, 2);
   }
-  Read();
-  ExpectNear(At(500, 500), {128, 128, 128, 255}, 3);  // half way: 32 of 64 ms
-  for (int i = 0; i < 2; ++i) engine->PresentFrame();
   EXPECT_TRUE(fade->IsFadeDone());
+  // The fade-in of the next screen over its own picture; ClearFrame(0) clears to black.
+  fade->FadeIn(32);
+  engine->ClearFrame(0);
+  engine->PresentFrame();
   Read();
   ExpectNear(At(500, 500), {0, 0, 0, 255}, 1);
+  engine->ClearFrame(0);
+  screen->DrawShadedBox(0, 0, 1024, 768, white, white, white, white);
+  engine->PresentFrame();
+  Read();
+  ExpectNear(At(500, 500), {255, 255, 255, 255}, 1);
+}
+
+// Antialiasing (set before the display opens) smooths edges that cut through pixels; without
+// it a pixel is either in or out.
+TEST_F(GLEngineTest, AntialiasingSmoothsEdges) {
+  auto screen = CoTVScreen2DImmediate();
+  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  auto edgeValue = [&](int samples) {
+    engine.reset();
+    engine = CoTVEngine();
+    engine->SetAntialiasing(samples ? -1 : 0, samples);
+    engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
+    engine->ClearFrame(0);
+    screen->DrawShadedBox(100.5f, 100, 200, 200.5f, white, white, white, white);
+    engine->PresentFrame();
+    Read();
+    return At(100, 150)[0];
+  };
+  int plain = edgeValue(0);
+  EXPECT_TRUE(plain == 0 || plain == 255) << plain;
+  int smooth = edgeValue(4);
+  EXPECT_GT(smooth, 40);
+  EXPECT_LT(smooth, 215);
+  ExpectNear(At(150, 150), {255, 255, 255, 255}, 1);
 }

@@ -13,7 +13,8 @@
 
 namespace tvcore {
 
-// ClearFrame: the back buffer is cleared to `colour`.
+// ClearFrame: flag 0 clears the picture to `colour` (and depth); a non-zero flag clears only
+// depth and keeps the last picture.
 struct ClearCmd {
   TVColourRecord colour;
   TVFlag flag = 0;

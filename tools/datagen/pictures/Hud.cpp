@@ -43,9 +43,11 @@ DATAGEN_GENERATOR(HudTimeBar) {
 }
 
 DATAGEN_GENERATOR(HudRadar) {
-  // Drawn 256 x 256 from (W-256, -25): the ship's dot lands around (131, 145) of the picture.
+  // Drawn 256 x 256 from (W-256, -25). The dots of the ship and the enemies land around
+  // x 98..152 and y 45..170 of the picture; the disc stays left of the time bar at the screen's
+  // right edge (x 206 and beyond).
   Image img(256, 256, kTransparent);
-  const float cx = 131, cy = 145, r = 104;
+  const float cx = 128, cy = 118, r = 74;
   img.FillCircle(cx, cy, r + 6, kSteel);
   img.FillCircle(cx, cy, r, Rgb(6, 30, 16));
   img.RadialGradient(0, 0, 256, 256, cx, cy, r, Rgb(20, 90, 40, 160), Rgb(0, 0, 0, 0));

@@ -266,7 +266,7 @@ DATAGEN_GENERATOR(ShopLogo) {
     img.FillCircle(cx, cy, 58, Rgb(170, 175, 190));
     img.FillCircle(cx, cy, 30, Rgb(40, 44, 56));
     DrawSymbol(img, Symbol::Rocket, cx, cy, 50);
-    Font f = TitleFont(72);
+    Font f = FitText(TitleFont(72), "ARSENAL", 320);
     Argb glow = frame == 0 ? Rgb(255, 120, 90) : Mix(Rgb(255, 90, 70), Rgb(255, 220, 150), static_cast<float>(frame - 1) / 3.0f);
     DrawTextOutlined(img, f, "ARSENAL", 330, 70, glow, Rgb(60, 10, 10), Align::Centre);
     DrawText(img, BodyFont(24), "weapons  -  systems  -  rockets", 330, 160, Rgb(200, 205, 220), Align::Centre);

@@ -28,22 +28,26 @@ DATAGEN_GENERATOR(ShipPictures) {
   }
 }
 
+// The briefing draws the logo over the top of its side panel and writes the weapon and
+// equipment lines with their icons over the logo's lower half, so the ship and its name fill
+// the upper half and the lower half stays dark and plain.
 DATAGEN_GENERATOR(ShipLogos) {
   for (int t = 0; t <= 5; ++t) {
     Rng rng(0x5EED0100 + static_cast<std::uint64_t>(t));
     Image img(256, 256, Rgb(6, 8, 16));
     Argb c = ShipColour(t);
-    img.RadialGradient(0, 0, 256, 256, 128, 110, 170, Shade(c, 0.45f), Rgb(6, 8, 16));
-    Starfield(img, rng, 80, 0, 0, 256, 256);
-    img.DrawRect(0, 0, 256, 256, 6, kSteel);
-    img.DrawRect(6, 6, 244, 244, 2, Shade(c, 0.8f));
+    img.GradientRect(0, 0, 256, 256, Rgb(14, 18, 34), Rgb(4, 5, 10));
+    img.RadialGradient(0, 0, 256, 130, 128, 60, 120, Shade(c, 0.5f), Rgb(0, 0, 0, 0));
+    Starfield(img, rng, 50, 0, 0, 256, 120);
     if (t == 0)
-      Emblem(img, 128, 118, 180, false);
+      Emblem(img, 128, 58, 100, false);
     else
-      DrawShipTop(img, t, 128, 112, 170, 0);
-    Font f = FitText(TitleFont(34), kShipNames[t], 220);
-    img.FillRect(8, 206, 240, 42, Rgb(0, 0, 0, 150));
-    DrawTextOutlined(img, f, kShipNames[t], 128, 208, kWhite, Shade(c, 0.6f), Align::Centre);
+      DrawShipTop(img, t, 128, 56, 100, 0);
+    Font f = FitText(TitleFont(20), kShipNames[t], 200);
+    DrawTextOutlined(img, f, kShipNames[t], 128, 106, kWhite, Shade(c, 0.5f), Align::Centre);
+    img.FillRect(28, 132, 200, 2, Shade(c, 0.8f));
+    img.DrawRect(0, 0, 256, 256, 5, kSteel);
+    img.DrawRect(5, 5, 246, 246, 2, Shade(c, 0.7f));
     MakeOpaque(img);
     out.WriteDds("graphics\\ship" + std::to_string(t) + ".dds", img);
   }

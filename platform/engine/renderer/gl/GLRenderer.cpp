@@ -1,7 +1,9 @@
-// The OpenGL 3.3 core renderer. Frames are drawn into an off-screen framebuffer of the
-// display's layout size, then scaled into the window keeping the proportions (black bars
-// fill the rest) and shown. Screenshots read that framebuffer, so they are in layout pixels
-// whatever the window's size.
+// The OpenGL 3.3 core renderer. A frame is drawn into the picture framebuffer of the
+// display's layout size, which keeps its colour from frame to frame (ClearFrame(-1) clears only
+// depth, so a fade loop that draws nothing fades the last picture). The picture is copied to
+// the output framebuffer, the cursor and the fade are drawn over the copy, and the copy is
+// scaled into the window keeping the proportions (black bars fill the rest) and shown.
+// Screenshots read the output framebuffer: layout pixels whatever the window's size.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -76,7 +78,6 @@ class GLRenderer final : public Renderer {
 public:
   GLRenderer(SDL_Window* window, int width, int height, int samples)
       : window_(window), width_(width), height_(height) {
-    (void)samples;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -119,23 +120,48 @@ public:
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // The picture: multisampled when antialiasing asks for samples (resolved when it is copied
+    // to the output), else a plain texture.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
     glGenFramebuffers(1, &fbo_);
-    glGenTextures(1, &fboColour_);
-    glBindTexture(GL_TEXTURE_2D, fboColour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenRenderbuffers(1, &fboDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
+    if (samples_ > 1) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
+      glGenRenderbuffers(1, &fboColourMs_);
+      glBindRenderbuffer(GL_RENDERBUFFER, fboColourMs_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColourMs_);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+      glGenTextures(1, &fboColour_);
+      glBindTexture(GL_TEXTURE_2D, fboColour_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw ETVError("InitDisplay: the frame buffer cannot be made");
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glGenFramebuffers(1, &outFbo_);
+    glGenTextures(1, &outColour_);
+    glBindTexture(GL_TEXTURE_2D, outColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outColour_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw ETVError("InitDisplay: the frame buffer cannot be made");
+    glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) throw ETVError("InitDisplay: the frame buffers cannot be made");
     scene_ = std::make_unique<GLScene>();
   }
 
@@ -145,9 +171,12 @@ public:
     textures_.Forget(0);
     for (auto& [i, f] : fonts_) glDeleteTextures(1, &f.id);
     glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &fboColour_);
+    if (fboColour_) glDeleteTextures(1, &fboColour_);
+    if (fboColourMs_) glDeleteRenderbuffers(1, &fboColourMs_);
     glDeleteRenderbuffers(1, &fboDepth_);
     glDeleteFramebuffers(1, &fbo_);
+    glDeleteTextures(1, &outColour_);
+    glDeleteFramebuffers(1, &outFbo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -168,11 +197,18 @@ public:
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     Begin2DState();
+    bool onOutput = false;
     for (const auto& cmd : frame.commands) {
-      if (auto* c = std::get_if<ClearCmd>(&cmd)) {
+      if (auto* call = std::get_if<CallCmd>(&cmd)) {
+        // The cursor and the fade go over a copy of the picture, never into the picture.
+        if (!onOutput && (call->name == "Cursor" || call->name == "Fade")) {
+          ToOutput();
+          onOutput = true;
+        }
+      } else if (auto* c = std::get_if<ClearCmd>(&cmd)) {
         Flush();
         glClearColor(c->colour.r, c->colour.g, c->colour.b, c->colour.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear((c->flag ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       } else if (auto* q = std::get_if<QuadCmd>(&cmd)) {
         GLuint tex = textures_.Get(core, q->texture);
         if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours);
@@ -198,6 +234,7 @@ public:
         Begin2DState();
       }
     }
+    if (!onOutput) ToOutput();
     Flush();
     ShowFrame();
   }
@@ -210,7 +247,7 @@ public:
     // Without a finish, llvmpipe on the offscreen driver was seen to return a frame only
     // partly drawn after a context had been made and deleted earlier in the process.
     glFinish();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -307,7 +344,16 @@ private:
     for (const GlyphQuad& g : t.glyphs) Quad(ft.id, g.x1, g.y1, g.x2, g.y2, g.u1 / aw, g.v1 / ah, g.u2 / aw, g.v2 / ah, c);
   }
 
-  // Scales the frame into the window (proportions kept, black bars) and shows it.
+  // Copies the picture into the output framebuffer and draws on there from now on.
+  void ToOutput() {
+    Flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+  }
+
+  // Scales the output into the window (proportions kept, black bars) and shows it.
   void ShowFrame() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -322,7 +368,7 @@ private:
     glViewport(0, 0, dw, dh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
     glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -334,7 +380,9 @@ private:
   int width_, height_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   GLint uScreen_ = -1, uTexture_ = -1;
-  GLuint fbo_ = 0, fboColour_ = 0, fboDepth_ = 0;
+  GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
+  int samples_ = 0;
+  GLuint outFbo_ = 0, outColour_ = 0;              // picture + cursor + fade, as shown
   GLTextures textures_;
   std::map<int, FontTexture> fonts_;
   std::unique_ptr<GLScene> scene_;
