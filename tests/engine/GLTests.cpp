@@ -214,3 +214,28 @@ TEST_F(GLEngineTest, AntialiasingSmoothsEdges) {
   EXPECT_LT(smooth, 215);
   ExpectNear(At(150, 150), {255, 255, 255, 255}, 1);
 }
+
+// The texture filter level acts: point sampling keeps texels hard, bilinear blends them.
+TEST_F(GLEngineTest, TextureFilterLevel) {
+  const std::uint8_t pic[] = {255, 255, 255, 0, 0, 0};  // 2 x 1: white, black
+  std::string file = (dir / "two.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(file.c_str(), 2, 1, 3, pic));
+  int tex = CoTVTextureFactory()->LoadTexture(file, "two");
+  auto screen = CoTVScreen2DImmediate();
+  auto scene = CoTVScene();
+  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  auto centreValue = [&](int level) {
+    scene->SetTextureFilter(level);
+    engine->ClearFrame(0);
+    screen->DrawTexture(tex, 0, 0, 200, 100, white, white, white, white);
+    engine->PresentFrame();
+    Read();
+    return At(90, 50)[0];  // just left of the texel boundary
+  };
+  EXPECT_EQ(centreValue(0), 255);
+  int bilinear = centreValue(1);
+  EXPECT_GT(bilinear, 128);
+  EXPECT_LT(bilinear, 250);
+  int trilinear = centreValue(4);
+  EXPECT_NEAR(trilinear, bilinear, 3);
+}

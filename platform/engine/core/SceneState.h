@@ -7,7 +7,7 @@ namespace tvcore {
 
 struct SceneState {
   TVColour sceneColour = 0;
-  int textureFilter = 0;
+  int textureFilter = 1;  // bilinear until the game sets its level
   float fieldOfView = 45.0f, farPlane = 8000.0f;
   float detailLevel = 1.0f;
   bool fogEnabled = false;
