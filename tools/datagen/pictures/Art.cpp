@@ -504,7 +504,6 @@ void DrawShipTop(Image& img, int type, float cx, float cy, float size, float ang
       img.FillPolygon(poly({{-0.15f, -0.45f}, {0.15f, -0.45f}, {0.2f, -0.1f}, {0.48f, 0.05f}, {0.48f, 0.3f}, {0.2f, 0.3f},
                             {0.18f, 0.45f}, {-0.18f, 0.45f}, {-0.2f, 0.3f}, {-0.48f, 0.3f}, {-0.48f, 0.05f}, {-0.2f, -0.1f}}),
                       body);
-      img.FillRect(static_cast<int>(P(-0.4f, 0).X), static_cast<int>(P(0, -0.05f).Y), 0, 0, body);
       img.FillCircle(P(-0.32f, 0.3f).X, P(-0.32f, 0.3f).Y, 0.08f * size, engine);
       img.FillCircle(P(0.32f, 0.3f).X, P(0.32f, 0.3f).Y, 0.08f * size, engine);
       img.FillPolygon(poly({{-0.1f, -0.35f}, {0.1f, -0.35f}, {0.12f, 0.2f}, {-0.12f, 0.2f}}), dark);

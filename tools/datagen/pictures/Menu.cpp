@@ -253,7 +253,7 @@ DATAGEN_GENERATOR(MenuBackdrop) {
 
 DATAGEN_GENERATOR(ShopLogo) {
   // skar.dds and the four animation frames graphics\Anim01\1..4.dds: the shop's sign with a
-  // turning gear; "ARSENAL" is the shop's name in both languages.
+  // turning gear and a row of wares; "ARSENAL" is the shop's name in both languages.
   for (int frame = 0; frame <= 4; ++frame) {
     Image img(512, 256, kTransparent);
     float turn = static_cast<float>(frame) * kPi / 16;
@@ -269,8 +269,10 @@ DATAGEN_GENERATOR(ShopLogo) {
     Font f = FitText(TitleFont(72), "ARSENAL", 320);
     Argb glow = frame == 0 ? Rgb(255, 120, 90) : Mix(Rgb(255, 90, 70), Rgb(255, 220, 150), static_cast<float>(frame - 1) / 3.0f);
     DrawTextOutlined(img, f, "ARSENAL", 330, 70, glow, Rgb(60, 10, 10), Align::Centre);
-    DrawText(img, BodyFont(24), "weapons  -  systems  -  rockets", 330, 160, Rgb(200, 205, 220), Align::Centre);
-    img.FillRect(170, 150, 320, 2, WithAlpha(glow, 200));
+    // Wares, as pictures (the sign serves both languages).
+    const Symbol wares[] = {Symbol::Laser, Symbol::ArmourCap, Symbol::Shield, Symbol::HomingRocket};
+    for (int i = 0; i < 4; ++i) IconTile(img, wares[i], 218.0f + 76.0f * static_cast<float>(i), 168, 56);
+    img.FillRect(200, 155, 300, 2, WithAlpha(glow, 200));
     if (frame == 0)
       WriteKeyed(out, "graphics\\skar.dds", img, kKeyYellow);
     else
