@@ -26,7 +26,10 @@ void ITVScene::SetViewFrustum(float fieldOfView, float farDistance) {
   core.scene.farPlane = farDistance;
 }
 
-void ITVScene::SetDetailLevel(float level) { tvcore::Current().scene.detailLevel = level; }
+void ITVScene::SetDetailLevel(float level) {
+  tvcore::Current().scene.detailLevel = level;
+  tvcore::Current().Keep("ITVScene.SetDetailLevel", {level});
+}
 
 void ITVScene::SetFlagA(TVFlag flag) { tvcore::Current().Keep("ITVScene.SetFlagA", {float(flag)}); }
 
