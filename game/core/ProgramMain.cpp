@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");
   app::SetCommandLine(argc, argv);
   ProgramMain();
-  return 0;
+  return EndedByError ? 1 : 0;
 }

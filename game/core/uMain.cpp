@@ -16,6 +16,7 @@
 #include "uScores.h"
 
 Tmf* mf = nullptr;
+bool EndedByError = false;
 
 std::uint8_t ScreenState = 0;
 std::uint8_t IntroPlaying = 0;
@@ -157,6 +158,7 @@ void Tmf::ApplicationEvents1Exception(std::exception_ptr E) {
     } catch (...) {
     }
   }
+  EndedByError = true;
   app::Application->Terminate();
   app::ShowErrorBox(app::Application->Title, message);
 }

@@ -84,6 +84,8 @@ public:
 
 // The main form, set by the application when it creates the form.
 extern Tmf* mf;
+// Set when an exception ended the program; the program's exit status is then 1.
+extern bool EndedByError;
 
 // The game state: selects the screen routine the dispatcher runs; 0 at start.
 extern std::uint8_t ScreenState;

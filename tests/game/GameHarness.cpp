@@ -20,15 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The master copy of the data set, built once per test program.
+// The master copy of the data set, built once per test program and removed at its end.
+struct TMasterFolder {
+  std::string path;
+  TMasterFolder() : path((fs::temp_directory_path() / ("skv_game_fixture_" + std::to_string(getpid()))).string() + "/") {
+    fs::create_directories(path);
+    gamefixture::BuildDataSet(path);
+  }
+  ~TMasterFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 const std::string& MasterFolder() {
-  static const std::string folder = [] {
-    std::string f = (fs::temp_directory_path() / ("skv_game_fixture_" + std::to_string(getpid()))).string() + "/";
-    fs::create_directories(f);
-    gamefixture::BuildDataSet(f);
-    return f;
-  }();
-  return folder;
+  static const TMasterFolder folder;
+  return folder.path;
 }
 
 void ResetGameGlobals() {
@@ -41,6 +48,7 @@ void ResetGameGlobals() {
   LogoSoundsPlayed = 0;
   SoundOn = MusicOn = JoystickOn = 0;
   EngineRunCount = 0;
+  EndedByError = false;
   GameConfig = TGameConfig{};
   PilotProfiles = TPilotProfiles{};
   PilotSlot = 1;
@@ -85,6 +93,14 @@ void GameTest::TearDown() {
   fs::current_path(oldCwd_);
   std::error_code ec;
   fs::remove_all(folder_, ec);
+}
+
+void GameTest::UseFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
+  folder_ = folder;
+  fs::current_path(folder_);
+  rt::SetProgramFolder(folder_);
 }
 
 void GameTest::WriteConfig(const TGameConfig& config) {

@@ -19,6 +19,8 @@ protected:
 
   // A fresh copy of the fixture's data set for this test (it may change or remove files).
   std::string Folder() const { return folder_; }
+  // Runs the test on another program folder (with a trailing '/') instead of the fixture's.
+  void UseFolder(const std::string& folder);
   // Writes the configuration file of the fixture with changes.
   void WriteConfig(const TGameConfig& config);
 

@@ -346,6 +346,7 @@ TEST_F(GameTest, AMissingConfigurationEndsTheProgramWithTheErrorBoxAndNoLogLine)
   EXPECT_EQ(boxes[0].caption, "SKARVELIN");
   EXPECT_EQ(boxes[0].text, "File not found.");
   EXPECT_TRUE(app::Application->Terminated());
+  EXPECT_TRUE(EndedByError);
   EXPECT_FALSE(fs::exists(Folder() + "debugfile.txt"));
   EXPECT_FALSE(app::Application->OnIdle) << "the idle handler is never installed";
 
