@@ -80,6 +80,13 @@ constexpr std::uint32_t kColourKeyLogo = 0xFFFAFFAC;
 
 void Log(const std::string& line) { mf->Engine->WriteLog(line); }
 
+// The mission picture of the current mission under the key "loa1", replacing the one before.
+void LoadCurrentMissionPicture() {
+  mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("loa1"));
+  mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\loa" + std::to_string(MissionIndex + 1) + ".dds"), "loa1",
+                                  -1, -1, kColourKeyLogo, -1);
+}
+
 // Sound items and their files, loaded in this order after the loading jingle.
 struct TAudioFile {
   int item;
@@ -229,6 +236,9 @@ void InitEngine() {
     mat.SetMaterialColourD(g.GetMaterial(m.key), m.d.r, m.d.g, m.d.b, m.d.a);
     mat.SetMaterialColourA(g.GetMaterial(m.key), m.a.r, m.a.g, m.a.b, m.a.a);
   }
+
+  // The mission-record loader replaces the mission picture through these engine objects.
+  LoadMissionPicture = LoadCurrentMissionPicture;
 
   ++EngineRunCount;
 }

@@ -14,6 +14,7 @@
 #include "uEngineInit.h"
 #include "uLogo.h"
 #include "uMain.h"
+#include "uMenu.h"
 #include "uProfiles.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   app::Application->DestroyForms();
   app::Application->OnIdle = nullptr;
+  LoadMissionPicture = nullptr;
   app::SetMessageBoxHook(nullptr);
   app::SetTextWidthHook(nullptr);
   app::SetClock(nullptr);

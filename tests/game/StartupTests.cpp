@@ -19,6 +19,7 @@
 #include "uLogo.h"
 #include "uMain.h"
 #include "uMeasureText.h"
+#include "uMenu.h"
 #include "uProfiles.h"
 
 namespace fs = std::filesystem;
@@ -337,6 +338,21 @@ TEST_F(GameTest, LaterEngineSetUpsKeepTheSoundSwitchesAndTheJoystickLine) {
   EXPECT_EQ(joystickLines, 2);
   EXPECT_EQ(mf->Text2D->GetFont("Font22") != 0, true);
   EXPECT_NE(mf->Globals->GetTexture("shiplogo"), 0);
+}
+
+TEST_F(GameTest, TheMissionRecordLoaderReplacesTheMissionPictureOfTheCurrentMission) {
+  CreateGame();
+  FinishIntro();
+  auto& textures = tvcore::Current().textures;
+  const int before = mf->Globals->GetTexture("loa1");
+  ASSERT_NE(before, 0);
+  EXPECT_NE(textures.Get(before)->file.find("loa1.dds"), std::string::npos);
+  MissionIndex = 2;
+  ASSERT_TRUE(LoadMissionPicture);
+  LoadMissionPicture();
+  const int after = mf->Globals->GetTexture("loa1");
+  ASSERT_NE(after, 0);
+  EXPECT_NE(textures.Get(after)->file.find("loa3.dds"), std::string::npos);
 }
 
 TEST_F(GameTest, AMissingConfigurationEndsTheProgramWithTheErrorBoxAndNoLogLine) {
