@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,7 +16,9 @@
 namespace fs = std::filesystem;
 
 TEST_F(GameTest, TheGeneratedDataSetLeadsToTheMainMenu) {
-  const std::string data = std::string(SKV_GAME_DIR) + "/";
+  // SKV_DATASET_DIR names another data set to try.
+  const char* other = std::getenv("SKV_DATASET_DIR");
+  const std::string data = std::string(other && *other ? other : SKV_GAME_DIR) + "/";
   if (!fs::exists(rt::ResolvePath(data, "Video\\intro.mpg")) || !fs::exists(rt::ResolvePath(data, "sound\\load.wma")))
     GTEST_SKIP() << "the data set in " << data << " has no intro video or sounds yet";
 
