@@ -118,20 +118,21 @@ void DrawCaption() {
 }
 
 // One step per phase check, phases 0 to 13 in order: a phase that ends hands over to the
-// next, which takes its first step in the same frame.
+// next, which takes its first step in the same frame. A fade that lands exactly on its end
+// (1 or 0) also ends its phase; otherwise the sequence would stand still there.
 void UpdateCaptions() {
   double& v = IntroCaptionFade;
   for (int phase = 0; phase < kCaptionsDone; ++phase) {
     if (IntroCaptionPhase != phase) continue;
     if (phase % 2 == 0) {
       if (v < 1) v += CaptionFadeInRate(phase) * MenuFrameTime();
-      if (v > 1) {
+      if (v >= 1) {
         v = 1;
         IntroCaptionPhase = static_cast<std::uint8_t>(phase + 1);
       }
     } else {
       if (v > 0) v -= kCaptionFadeOut * MenuFrameTime();
-      if (v < 0) {
+      if (v <= 0) {
         v = 0;
         IntroCaptionPhase = static_cast<std::uint8_t>(phase + 1);
       }

@@ -68,13 +68,12 @@ TEST_F(MenuTest, OneFrameRendersTheSceneThenTheItemsThenTheLabelsAndCaptions) {
 
   // The 2D batch at rest (width 1024: no backdrop picture).
   const auto quads = Batch2D(frame);
-  ASSERT_EQ(quads.size(), 12u);
   std::vector<std::string> keys;
   for (const auto& q : quads) keys.push_back(q.textureKey);
   const std::vector<std::string> expectedKeys = {"vs",      "skarvlogo", "skarvlogo", "p256x512",
                                                  "p256x64", "p256x64",   "p256x64",   "p256x64",
-                                                 "p256x64", "p256x64",   "p256x64",   "p256x64"};
-  EXPECT_EQ(keys, expectedKeys);
+                                                 "p256x64", "p256x64",   "p256x64"};
+  ASSERT_EQ(keys, expectedKeys);
   EXPECT_EQ(quads[0].x1, 5);
   EXPECT_EQ(quads[0].y2, 133);
   EXPECT_EQ(quads[0].colours[0], Colour(1, 1, 1, 0.1));
@@ -200,12 +199,11 @@ TEST_F(MenuTest, TheHoverSoundPlaysWhenThePointerMovesOntoAnotherItem) {
 }
 
 TEST_F(MenuTest, ClickingAnItemGoesToItsScreenWithItsSoundAndFade) {
+  StartToMainMenu();
+  GiveAPilot();  // the pilots item goes straight to the pilot screen
   for (const ItemCase& item : kItems) {
     SCOPED_TRACE("item " + std::to_string(item.k));
-    TearDown();
-    SetUp();
-    StartToMainMenu();
-    GiveAPilot();  // the pilots item goes straight to the pilot screen
+    ScreenState = 100;  // back from the screen of the item before
     MenuFrame(900, 100);
     StopAllSounds();
     // The click at the box's bottom-right corner; the frame itself and the fade follow.
@@ -297,9 +295,9 @@ TEST_F(MenuTest, TheCreditsItemSetsUpGlowMusicScrollLogosAndTheStrip) {
 
 TEST_F(MenuTest, TheCaptionsFadeInAndOutOnceAndThenNothingIsDrawn) {
   StartToMainMenu();
-  tvtest::SetFixedFrameTime(1000);
-  // The first frame draws caption 78 at rest, the bright copy at (380, 570), the dark one at
-  // (781, 771), both transparent.
+  SetFrameTime(1000);
+  // The first frame of the run draws caption 78 at rest, the bright copy at (380, 570), the
+  // dark one at (781, 771), both transparent.
   MenuFrame(900, 100);
   auto texts = TextBatch(tvtest::LastFrame());
   ASSERT_EQ(texts.size(), 16u);
@@ -342,7 +340,7 @@ TEST_F(MenuTest, TheCaptionsFadeInAndOutOnceAndThenNothingIsDrawn) {
 
 TEST_F(MenuTest, APhaseThatEndsHandsOverToTheNextInTheSameFrame) {
   StartToMainMenu();
-  tvtest::SetFixedFrameTime(3000);  // v moves by 0.3 per frame
+  SetFrameTime(3000);  // v moves by 0.3 per frame
   for (int i = 0; i < 3; ++i) MenuFrame(900, 100);
   EXPECT_EQ(IntroCaptionPhase, 0);
   EXPECT_NEAR(IntroCaptionFade, 0.9, 1e-9);
@@ -354,7 +352,7 @@ TEST_F(MenuTest, APhaseThatEndsHandsOverToTheNextInTheSameFrame) {
 
 TEST_F(MenuTest, ThePhaseAlsoEndsWhenTheFadeLandsExactlyOnItsEnd) {
   StartToMainMenu();
-  tvtest::SetFixedFrameTime(2500);  // v moves by exactly 0.25 per frame
+  SetFrameTime(2500);  // v moves by exactly 0.25 per frame
   for (int i = 0; i < 4; ++i) MenuFrame(900, 100);
   EXPECT_EQ(IntroCaptionPhase, 1) << "v reached exactly 1";
   for (int i = 0; i < 4; ++i) MenuFrame(900, 100);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ShortString.h"
+#include "core/EngineCore.h"
 #include "uMain.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
@@ -39,11 +40,15 @@ void MenuTest::SetUp() {
 }
 
 void MenuTest::StartToMainMenu() {
+  // Long frames take the logo, the title and their fades quickly; the menu then runs at
+  // the harness's frame time.
+  tvtest::SetFixedFrameTime(500);
   CreateGame();
   FinishIntro();
   RunUntilState(100);
   ASSERT_EQ(ScreenState, 100);
   ASSERT_TRUE(boxes.empty()) << boxes.front().text;
+  SetFrameTime(kFrameMs);
 }
 
 void MenuTest::PointAt(int x, int y, bool button) {
@@ -53,9 +58,15 @@ void MenuTest::PointAt(int x, int y, bool button) {
 
 int MenuTest::MenuFrame(int x, int y, bool button) {
   PointAt(x, y, button);
-  const std::int64_t before = tvtest::Frames().empty() ? 0 : tvtest::LastFrame().number;
+  const std::int64_t before = tvcore::Current().clock.FramesPresented();
   IdlePass();
-  return static_cast<int>(tvtest::LastFrame().number - before);
+  return static_cast<int>(tvcore::Current().clock.FramesPresented() - before);
+}
+
+void MenuTest::SetFrameTime(float ms) {
+  tvtest::SetFixedFrameTime(ms);
+  mf->Engine->ClearFrame(-1);
+  mf->Engine->PresentFrame();
 }
 
 void MenuTest::StopAllSounds() {

@@ -22,6 +22,10 @@ protected:
   // One pass of the dispatcher with the pointer at (x, y); the frames it presented.
   int MenuFrame(int x, int y, bool button = false);
 
+  // Makes the engine report `ms` as the last frame's time from now on: the clock is fixed
+  // and one bare frame is presented.
+  void SetFrameTime(float ms);
+
   // Stops every sound item, so that the items a step plays can be read afterwards.
   void StopAllSounds();
   // The sound items playing now.

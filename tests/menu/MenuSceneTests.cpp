@@ -177,9 +177,8 @@ TEST_F(MenuSceneTest, LightingAndShadowOptionsSetTheModelsAndTheRedLight) {
     for (const auto* m : {&s.Background, &s.MenuShip1, &s.MenuShip2, &s.HangarShip}) {
       const auto o = (*m)->Object();
       EXPECT_EQ(Kept(o, "SetLightingMode"), (std::vector<float>{mode, -1, -1})) << o->Key;
-      EXPECT_EQ(Kept(o, "SetLightingFlags"),
-                c.lighting == 1 ? std::vector<float>{} : std::vector<float>{132, 0, -1})
-          << o->Key;
+      const std::vector<float> flags = c.lighting == 1 ? std::vector<float>{} : std::vector<float>{132, 0, -1};
+      EXPECT_EQ(Kept(o, "SetLightingFlags"), flags) << o->Key;
       EXPECT_TRUE(o->CastShadow && o->ReceiveShadow) << "whatever the shadow option: " << o->Key;
       EXPECT_EQ(Kept(o, "SetFlagsA"), (std::vector<float>{-1, -1, 3})) << o->Key;
     }
