@@ -64,6 +64,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::LoadBackground() {
   std::string path = rt::ProgramPath(kPictureFile);
+  if (FILE* f = std::fopen(path.c_str(), "rb"))
+    std::fclose(f);
+  else
+    throw std::runtime_error("Cannot find the file " + path);
   int w = 0, h = 0, n = 0;
   stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
   if (!pixels) throw std::runtime_error("Cannot load the picture " + path + ": " + stbi_failure_reason());

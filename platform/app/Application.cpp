@@ -45,6 +45,8 @@ bool IsWindowEvent(const SDL_Event& ev) {
 
 TApplication* const Application = &g_application;
 
+TApplication::~TApplication() { DestroyForms(); }
+
 void TApplication::Initialize() {
   if (!initialized_) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)

@@ -24,6 +24,12 @@ class TApplicationEvents;
 
 class TApplication {
 public:
+  TApplication() = default;
+  // Forms still alive at program exit go first, while their components can still sign off.
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
   // Starts SDL's video and events and resets the application state (title, termination,
   // idle handler); a second call after a finished Run starts afresh.
   void Initialize();

@@ -56,13 +56,21 @@ SDL_Cursor* SystemCursor(TCursorShape shape) {
 TForm::TForm(const FormSettings& s) : caption_(s.Caption) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (s.Borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (s.Maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (s.StaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   int pos = s.Centered ? int(SDL_WINDOWPOS_CENTERED) : int(SDL_WINDOWPOS_UNDEFINED);
-  if (s.OpenGL) window_ = SDL_CreateWindow(caption_.c_str(), pos, pos, s.ClientWidth, s.ClientHeight, flags | SDL_WINDOW_OPENGL);
+  if (s.OpenGL) {
+    // Without it the offscreen driver's framebuffer gets a 16-bit depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(caption_.c_str(), pos, pos, s.ClientWidth, s.ClientHeight, flags | SDL_WINDOW_OPENGL);
+  }
   // A video driver without GL (dummy) still gets a window for the 2D drawing and the events.
   if (!window_) window_ = SDL_CreateWindow(caption_.c_str(), pos, pos, s.ClientWidth, s.ClientHeight, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
   windowId_ = SDL_GetWindowID(window_);
 }
+
+void ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 TForm::~TForm() {
   if (window_) SDL_DestroyWindow(window_);

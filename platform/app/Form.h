@@ -4,8 +4,10 @@
 // by the application's Run for the main form.
 //
 // The window is created with SDL_WINDOW_OPENGL by default, so that the 3D engine can make
-// its GL context on Handle(); a form that only draws with SDL's 2D functions may ask for a
-// plain window. Where the video driver has no GL (the dummy driver) a plain window is made.
+// its GL context on Handle(); its pixel format asks for a 24-bit depth buffer (chosen when
+// the window is made, not when the context is). A form that only draws with SDL's 2D
+// functions may ask for a plain window. Where the video driver has no GL (the dummy driver)
+// a plain window is made.
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,7 +25,12 @@ struct FormSettings {
   bool Borderless = false;
   bool OpenGL = true;
   bool Centered = true;
+  bool Maximized = false;
+  bool StaysOnTop = false;
 };
+
+// Shows or hides the system's mouse pointer over every window of the program.
+void ShowSystemCursor(bool show);
 
 class TForm {
 public:

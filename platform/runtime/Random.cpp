@@ -1,6 +1,7 @@
 #include "Random.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 
 namespace rt {
@@ -23,7 +24,25 @@ std::int32_t Random(std::int32_t n) {
 
 double RandomReal() { return static_cast<double>(NextSeed()) / 4294967296.0; }
 
+namespace {
+std::int64_t FixedRandomizeSeed() {
+  static std::int64_t seed = [] {
+    const char* env = std::getenv("SKV_RANDOM_SEED");
+    return env && *env ? static_cast<std::int64_t>(std::strtoul(env, nullptr, 10)) : std::int64_t(-1);
+  }();
+  return seed;
+}
+std::int64_t g_fixedRandomize = -2;  // -2: not set by a call, use the environment
+}  // namespace
+
+void SetRandomizeSeed(std::int64_t seed) { g_fixedRandomize = seed < 0 ? -1 : seed; }
+
 void Randomize() {
+  std::int64_t fixed = g_fixedRandomize == -2 ? FixedRandomizeSeed() : g_fixedRandomize;
+  if (fixed >= 0) {
+    g_seed = static_cast<std::uint32_t>(fixed);
+    return;
+  }
   auto now = std::chrono::steady_clock::now().time_since_epoch();
   g_seed = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }

@@ -12,6 +12,10 @@ double RandomReal();
 void Randomize();
 // Fixed seed, for tests and deterministic runs.
 void RandSeed(std::uint32_t seed);
+// Tests: while a fixed seed is set (seed >= 0), Randomize seeds with it instead of the clock,
+// so a run that re-seeds at every engine set-up stays repeatable. A negative value restores
+// the clock. The environment variable SKV_RANDOM_SEED sets it at start-up too.
+void SetRandomizeSeed(std::int64_t seed);
 
 // Nearest integer, halves to the even one.
 std::int64_t RoundHalfEven(double x);

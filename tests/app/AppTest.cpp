@@ -234,6 +234,23 @@ TEST_F(AppTest, RunCallsTheIdleHandlerUntilTerminated) {
   EXPECT_EQ(Application->MainForm(), nullptr) << "Run destroys the forms on its way out";
 }
 
+TEST_F(AppTest, TimersRunWhileTheIdleHandlerLetsTheLoopSleep) {
+  SetClock(nullptr);  // the loop sleeps on the real clock until the next tick is due
+  TestForm* form = nullptr;
+  Application->CreateForm(form);
+  int idlePasses = 0, ticks = 0;
+  Application->OnIdle = [&](bool&) { ++idlePasses; };  // done left true: nothing to do
+  TTimer timer;
+  timer.SetInterval(15);
+  timer.OnTimer = [&] {
+    if (++ticks == 3) Application->Terminate();
+  };
+  timer.SetEnabled(true);
+  Application->Run();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_LT(idlePasses, 50) << "the loop waits for the timer instead of spinning";
+}
+
 TEST_F(AppTest, MediaPlayerPlaysAVideoOverTheFormAndReportsPositionAndLength) {
   std::string dir = fixtures::MakeTempDir("video");
   fixtures::WriteMpeg1(dir + "intro.mpg", 50, 64, 48, 25, true);  // 2 seconds
@@ -272,8 +289,11 @@ TEST_F(AppTest, MediaPlayerPlaysAVideoOverTheFormAndReportsPositionAndLength) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GLContext gl = SDL_GL_CreateContext(form->Handle());
-  EXPECT_NE(gl, nullptr) << SDL_GetError();
-  if (gl) SDL_GL_DeleteContext(gl);
+  ASSERT_NE(gl, nullptr) << SDL_GetError();
+  int depth = 0;
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+  EXPECT_GE(depth, 24);
+  SDL_GL_DeleteContext(gl);
   SDL_GL_ResetAttributes();
 }
 

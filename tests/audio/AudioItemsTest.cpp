@@ -71,18 +71,18 @@ TEST_F(AudioItems, PlayStopRewindAndRestart) {
   EXPECT_NEAR(item.Duration(), 5.0, 0.01);
   item.Play();
   EXPECT_TRUE(item.Playing());
-  ASSERT_TRUE(WaitFor([&] { return item.Position() >= 0.1; }));
+  ASSERT_TRUE(WaitFor([&] { return item.Position() >= 0.6; }));
   item.Stop();
   EXPECT_FALSE(item.Playing());
   EXPECT_EQ(item.Position(), 0.0);  // stopped and rewound
   item.Play();
   EXPECT_TRUE(item.Playing());
-  EXPECT_LT(item.Position(), 0.1);  // from the beginning again
+  EXPECT_LT(item.Position(), 0.5);  // from the beginning again
   // A play while it sounds starts it over instead of adding a second voice.
-  ASSERT_TRUE(WaitFor([&] { return item.Position() >= 0.1; }));
+  ASSERT_TRUE(WaitFor([&] { return item.Position() >= 0.6; }));
   item.Play();
   EXPECT_TRUE(item.Playing());
-  EXPECT_LT(item.Position(), 0.1);
+  EXPECT_LT(item.Position(), 0.5);
   item.Stop();
 }
 

@@ -1,6 +1,8 @@
 #include "Generation.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +20,12 @@ fs::path Generate(const std::string& only) {
   EXPECT_NE(dir, nullptr);
   std::string cmd = std::string("'") + SKV_GAME_DIR + "/datagen' '" + tmpl + "'";
   if (!only.empty()) cmd += " --only '" + only + "'";
-  cmd += " 2>/dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  cmd += " 2>'" + tmpl + ".log'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << [&] {
+    auto log = ReadAll(tmpl + ".log");
+    return std::string(log.begin(), log.end());
+  }();
+  std::filesystem::remove(tmpl + ".log");
   return tmpl;
 }
 
@@ -31,24 +37,36 @@ std::vector<std::uint8_t> ReadAll(const fs::path& file) {
 std::vector<std::string> ListFiles(const fs::path& root) {
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), root).generic_string());
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(fs::relative(e.path(), root).generic_string());
   std::sort(files.begin(), files.end());
   return files;
 }
 
-namespace {
-struct SharedFolder {
-  fs::path Path = Generate();
-  ~SharedFolder() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-};
-}  // namespace
-
+// The shared set is generated once per build of datagen and reused by every test process:
+// a lock file serialises the processes that ctest runs in parallel, and a stamp names the
+// datagen binary (size and time) that made the set.
 const fs::path& SharedSet() {
-  static SharedFolder folder;
-  return folder.Path;
+  static const fs::path folder = [] {
+    fs::path root = fs::path(SKV_GAME_DIR).parent_path() / "datagen_test_set";
+    fs::path bin = fs::path(SKV_GAME_DIR) / "datagen";
+    std::string stamp = std::to_string(fs::file_size(bin)) + " " +
+                        std::to_string(fs::last_write_time(bin).time_since_epoch().count());
+    int lock = open((root.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+    EXPECT_GE(lock, 0);
+    flock(lock, LOCK_EX);
+    auto old = ReadAll(root / ".stamp");
+    if (std::string(old.begin(), old.end()) != stamp) {
+      fs::remove_all(root);
+      fs::create_directories(root);
+      std::string cmd = "'" + bin.string() + "' '" + root.string() + "' 2>/dev/null";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      std::ofstream(root / ".stamp") << stamp;
+    }
+    flock(lock, LOCK_UN);
+    close(lock);
+    return root;
+  }();
+  return folder;
 }
 
 fs::path Resolve(const fs::path& root, const std::string& gamePath) {

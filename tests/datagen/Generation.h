@@ -11,9 +11,10 @@ namespace datagen_test {
 // folder and returns it; fails the calling test on a non-zero exit.
 std::filesystem::path Generate(const std::string& only = "");
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file);
-// Every regular file below root, as relative paths with '/', sorted.
+// Every regular file below root (except hidden ones), as relative paths with '/', sorted.
 std::vector<std::string> ListFiles(const std::filesystem::path& root);
-// The folder generated once for the whole test program (the full set).
+// The full set, generated once per datagen build into build/datagen_test_set and shared by
+// every test process.
 const std::filesystem::path& SharedSet();
 // Resolves a game path ('\' separators, any case) below root the way the programs do:
 // each component exactly if it exists, else case-insensitively. Empty path if not found.

@@ -94,3 +94,26 @@ TEST(DataSetTexts, ShopFilesHold19EntriesIn96Lines) {
     EXPECT_TRUE(r.Eof()) << lang;
   }
 }
+
+TEST(DataSetTexts, HelpBookHas22PagesOfTitleSubtitleAndSevenLines) {
+  for (const char* lang : kLanguages)
+    for (int n = 1; n <= 22; ++n) {
+      SCOPED_TRACE(std::string(lang) + " help page " + std::to_string(n));
+      rt::TextReader r(Path(std::string("Lang\\") + lang + "_h" + std::to_string(n) + ".dat"));
+      r.SkipLine();
+      std::string title = r.ReadLine();
+      r.SkipLine();
+      std::string subtitle = r.ReadLine();
+      r.SkipLine();
+      EXPECT_FALSE(title.empty());
+      EXPECT_LE(title.size(), 20u);
+      EXPECT_FALSE(subtitle.empty());
+      EXPECT_LE(subtitle.size(), 40u);
+      for (int k = 1; k <= 7; ++k) {
+        std::string line = r.ReadLine();
+        EXPECT_FALSE(line.empty()) << "line " << k;
+        EXPECT_LE(line.size(), 55u) << "line " << k;
+      }
+      EXPECT_TRUE(r.Eof());
+    }
+}

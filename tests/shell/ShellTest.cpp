@@ -73,7 +73,7 @@ protected:
 
 TEST_F(Shell, ProgramNameStartsTheFileOfTheCurrentDirectoryWithoutWaiting) {
   // The program waits for a go file, so the call can only return if it does not wait.
-  WriteScript(dir + "Skarvelin", "while [ ! -f go ]; do sleep 0.01; done\necho \"$0|$#\" > started");
+  WriteScript(dir + "Skarvelin", "while [ ! -f go ]; do sleep 0.01; done\necho \"$0|$#\" > started.part && mv started.part started");
   int result = shell::ShellExecuteA(nullptr, "open", "skarvelin.exe", "", "", shell::SW_SHOWNORMAL);
   EXPECT_GT(result, 32);
   std::ofstream(dir + "go") << "";

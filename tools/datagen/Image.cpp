@@ -153,6 +153,13 @@ void Image::FillRoundRect(float x, float y, float w, float h, float radius, Argb
            });
 }
 
+void Image::ClearRoundRect(float x, float y, float w, float h, float radius) {
+  Image mask(w_, h_, kTransparent);
+  mask.FillRoundRect(x, y, w, h, radius, Rgb(255, 255, 255));
+  for (std::size_t i = 0; i < px_.size(); ++i)
+    if (AlphaOf(mask.px_[i]) >= 128) px_[i] = kTransparent;
+}
+
 void Image::Draw(const Image& src, int x, int y) {
   for (int j = 0; j < src.Height(); ++j)
     for (int i = 0; i < src.Width(); ++i) Blend(x + i, y + j, src.Get(i, j));

@@ -71,6 +71,8 @@ public:
   void FillPolygon(const std::vector<Point>& pts, Argb c);
   // A rectangle with rounded corners.
   void FillRoundRect(float x, float y, float w, float h, float radius, Argb c);
+  // Makes the pixels mostly inside the rounded rectangle fully transparent (cuts a hole).
+  void ClearRoundRect(float x, float y, float w, float h, float radius);
   // Copies src with blending, its top-left at (x, y).
   void Draw(const Image& src, int x, int y);
   // Scales src into the rectangle (box filter / nearest), blending.

@@ -44,7 +44,11 @@ void Output::Write(std::string_view relPath, const void* data, std::size_t size)
     bytes_ += size;
   }
   std::filesystem::path path = root_ / disk;
-  std::filesystem::create_directories(path.parent_path());
+  // Several generators may create the same folder at once: a lost race is no error.
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec && !std::filesystem::is_directory(path.parent_path()))
+    throw std::runtime_error("cannot create folder " + path.parent_path().string() + ": " + ec.message());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot create " + path.string());
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;

@@ -134,12 +134,25 @@ void Panel(Image& img, float x, float y, float w, float h, float radius, float b
       float t = static_cast<float>(j - iy0) / std::max(1.0f, static_cast<float>(iy1 - iy0));
       img.Blend(i, j, Mix(kPanelTop, kPanelBottom, t), static_cast<float>(a) / 255.0f);
     }
+  // A faint grid over the body, and a thin accent line just inside the border.
+  for (int j = std::max(0, iy0); j < std::min(img.Height(), iy1 + 1); ++j)
+    for (int i = static_cast<int>(x + border); i < static_cast<int>(x + w - border); ++i) {
+      if (i < 0 || i >= img.Width() || AlphaOf(body.Get(i, j)) < 255) continue;
+      if ((i - static_cast<int>(x)) % 16 == 0 || (j - static_cast<int>(y)) % 16 == 0) img.Blend(i, j, Rgb(120, 150, 220, 14));
+    }
+  float in = border + 3;
+  if (w > 2 * in + 2 * radius && h > 2 * in + 2 * radius) {
+    Image line(img.Width(), img.Height(), kTransparent);
+    line.FillRoundRect(x + in, y + in, w - 2 * in, h - 2 * in, std::max(1.0f, radius - in), Rgb(230, 80, 60, 110));
+    line.ClearRoundRect(x + in + 1, y + in + 1, w - 2 * in - 2, h - 2 * in - 2, std::max(1.0f, radius - in - 1));
+    img.Draw(line, 0, 0);
+  }
   // A faint highlight line under the top border.
   img.FillRect(static_cast<int>(x + border + radius / 2), static_cast<int>(y + border + 1),
                static_cast<int>(w - 2 * border - radius), 1, Rgb(120, 150, 210, 90));
   if (w >= 96 && h >= 48 && border >= 3) {
     float r = std::max(1.5f, border * 0.35f);
-    float d = border / 2.0f + radius * 0.3f;
+    float d = border / 2.0f + radius * 0.3f + 1.0f;
     for (Point p : {Point{x + d, y + d}, Point{x + w - d, y + d}, Point{x + d, y + h - d}, Point{x + w - d, y + h - d}}) {
       img.FillCircle(p.X, p.Y, r, Rgb(60, 66, 80));
       img.FillCircle(p.X - r * 0.3f, p.Y - r * 0.3f, r * 0.45f, Rgb(220, 225, 235));
@@ -491,7 +504,6 @@ void DrawShipTop(Image& img, int type, float cx, float cy, float size, float ang
       img.FillPolygon(poly({{-0.15f, -0.45f}, {0.15f, -0.45f}, {0.2f, -0.1f}, {0.48f, 0.05f}, {0.48f, 0.3f}, {0.2f, 0.3f},
                             {0.18f, 0.45f}, {-0.18f, 0.45f}, {-0.2f, 0.3f}, {-0.48f, 0.3f}, {-0.48f, 0.05f}, {-0.2f, -0.1f}}),
                       body);
-      img.FillRect(static_cast<int>(P(-0.4f, 0).X), static_cast<int>(P(0, -0.05f).Y), 0, 0, body);
       img.FillCircle(P(-0.32f, 0.3f).X, P(-0.32f, 0.3f).Y, 0.08f * size, engine);
       img.FillCircle(P(0.32f, 0.3f).X, P(0.32f, 0.3f).Y, 0.08f * size, engine);
       img.FillPolygon(poly({{-0.1f, -0.35f}, {0.1f, -0.35f}, {0.12f, 0.2f}, {-0.12f, 0.2f}}), dark);

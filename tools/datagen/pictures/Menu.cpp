@@ -87,14 +87,16 @@ DATAGEN_GENERATOR(MenuLogos) {
   // velmuk: the maker's logo, a square drawn as wide as the screen with its bottom quarter
   // cut off, so the logo sits in the upper three quarters.
   {
-    Image img(512, 512, Rgb(0, 0, 0));
-    img.RadialGradient(0, 0, 512, 512, 256, 190, 300, Rgb(40, 40, 60), Rgb(0, 0, 0));
-    img.FillCircle(256, 170, 92, Rgb(200, 200, 210));
-    img.FillCircle(256, 170, 80, Rgb(20, 20, 28));
-    img.FillPolygon({{196, 120}, {224, 120}, {256, 200}, {288, 120}, {316, 120}, {268, 230}, {244, 230}}, Rgb(230, 230, 240));
-    Font f = TitleFont(64);
-    DrawText(img, f, "VELMUK", 256, 268, Rgb(235, 235, 245), Align::Centre);
-    DrawText(img, BodyFont(22), "g  a  m  e     s  t  u  d  i  o", 256, 342, Rgb(160, 160, 175), Align::Centre);
+    constexpr float k = 2;  // drawn at 1024 x 1024, the size it is shown at on a 1024 screen
+    Image img(1024, 1024, Rgb(0, 0, 0));
+    img.RadialGradient(0, 0, 1024, 1024, 256 * k, 190 * k, 300 * k, Rgb(40, 40, 60), Rgb(0, 0, 0));
+    img.FillCircle(256 * k, 170 * k, 92 * k, Rgb(200, 200, 210));
+    img.FillCircle(256 * k, 170 * k, 80 * k, Rgb(20, 20, 28));
+    img.FillPolygon({{196 * k, 120 * k}, {224 * k, 120 * k}, {256 * k, 200 * k}, {288 * k, 120 * k}, {316 * k, 120 * k},
+                     {268 * k, 230 * k}, {244 * k, 230 * k}},
+                    Rgb(230, 230, 240));
+    DrawText(img, TitleFont(64 * k), "VELMUK", 256 * k, 268 * k, Rgb(235, 235, 245), Align::Centre);
+    DrawText(img, BodyFont(22 * k), "g  a  m  e     s  t  u  d  i  o", 256 * k, 342 * k, Rgb(160, 160, 175), Align::Centre);
     WriteOpaque(out, "graphics\\velmuk.dds", img);
   }
   // velmuksmall ("vs"): the small maker logo in the corner of menus and summaries.
@@ -114,21 +116,22 @@ DATAGEN_GENERATOR(MenuLogos) {
   }
   // play: the title picture, as wide as the screen; the lower quarter is cut off on screen.
   {
+    constexpr float k = 2;  // drawn at 1024 x 1024, the size it is shown at on a 1024 screen
+    constexpr int n = 1024;
     Rng rng(0x5EED0001);
-    Image img(512, 512, Rgb(0, 0, 0));
-    img.GradientRect(0, 0, 512, 384, Rgb(4, 6, 20), Rgb(30, 12, 40));
-    Starfield(img, rng, 500, 0, 0, 512, 384);
-    img.RadialGradient(0, 0, 512, 512, 380, 470, 330, Rgb(200, 80, 40), Rgb(0, 0, 0, 0));
-    img.FillCircle(380, 520, 250, Rgb(60, 30, 30));
-    img.RadialGradient(130, 270, 512, 242, 380, 520, 250, Rgb(140, 70, 50, 140), Rgb(0, 0, 0, 0));
-    img.DrawCircle(380, 520, 252, 4, Rgb(255, 150, 90));
-    DrawShipTop(img, 1, 150, 230, 150, 50);
-    DrawShipTop(img, 3, 250, 300, 70, 55);
-    DrawShipTop(img, 4, 95, 330, 60, 45);
-    Font f = TitleFont(70);
-    f = FitText(f, "SKARVELIN", 480);
-    DrawTextOutlined(img, f, "SKARVELIN", 256, 40, Rgb(255, 235, 220), Rgb(150, 20, 20), Align::Centre);
-    img.FillRect(70, 40 + LineHeight(f), 372, 3, Rgb(230, 70, 60));
+    Image img(n, n, Rgb(0, 0, 0));
+    img.GradientRect(0, 0, n, n, Rgb(4, 6, 20), Rgb(36, 12, 40));
+    Starfield(img, rng, 2000, 0, 0, n, n);
+    img.RadialGradient(0, 0, n, n, 380 * k, 470 * k, 330 * k, Rgb(200, 80, 40), Rgb(0, 0, 0, 0));
+    img.FillCircle(380 * k, 520 * k, 250 * k, Rgb(60, 30, 30));
+    img.RadialGradient(260, 540, n, 484, 380 * k, 520 * k, 250 * k, Rgb(140, 70, 50, 140), Rgb(0, 0, 0, 0));
+    img.DrawCircle(380 * k, 520 * k, 252 * k, 4 * k, Rgb(255, 150, 90));
+    DrawShipTop(img, 1, 150 * k, 230 * k, 150 * k, 50);
+    DrawShipTop(img, 3, 250 * k, 300 * k, 70 * k, 55);
+    DrawShipTop(img, 4, 95 * k, 330 * k, 60 * k, 45);
+    Font f = FitText(TitleFont(70 * k), "SKARVELIN", 960);
+    DrawTextOutlined(img, f, "SKARVELIN", 256 * k, 40 * k, Rgb(255, 235, 220), Rgb(150, 20, 20), Align::Centre);
+    img.FillRect(140, static_cast<int>(40 * k) + LineHeight(f), 744, 6, Rgb(230, 70, 60));
     WriteOpaque(out, "graphics\\play.dds", img);
   }
   // loading: the bar shown while the engine starts and missions load.
@@ -154,7 +157,7 @@ DATAGEN_GENERATOR(MenuLogos) {
       c.FillPolygon({{x, 4}, {x + 16, 4}, {x + 40, 28}, {x + 24, 28}}, Rgb(240, 190, 30));
       c.FillPolygon({{x, 100}, {x + 16, 100}, {x + 40, 124}, {x + 24, 124}}, Rgb(240, 190, 30));
     }
-    c.FillRect(0, 0, 256, 4, kTransparent);
+    c.FillRectRaw(0, 0, 256, 4, kTransparent);
     DrawText(c, TitleFont(22), "UNDER", 128, 36, Rgb(240, 190, 30), Align::Centre);
     DrawText(c, TitleFont(22), "CONSTRUCTION", 128, 64, Rgb(240, 190, 30), Align::Centre);
     WriteKeyed(out, "graphics\\const.dds", c, kKeyYellow);
@@ -177,7 +180,8 @@ DATAGEN_GENERATOR(MenuSymbols) {
   // set_tlo: the faint header picture of the settings pages.
   {
     Image img(512, 128, kTransparent);
-    img.GradientRect(0, 0, 512, 128, Rgb(60, 80, 130, 200), Rgb(10, 15, 30, 0));
+    img.FillRoundRect(0, 0, 512, 128, 16, Rgb(255, 255, 255));
+    img.GradientRect(0, 0, 512, 128, Rgb(60, 80, 130), Rgb(10, 15, 30), false);
     for (int i = 0; i < 12; ++i) {
       float x = 300.0f + 18.0f * static_cast<float>(i);
       img.DrawLine(x, 120, x + 60, 8, 3, Rgb(120, 150, 220, 120));
@@ -252,7 +256,7 @@ DATAGEN_GENERATOR(MenuBackdrop) {
 
 DATAGEN_GENERATOR(ShopLogo) {
   // skar.dds and the four animation frames graphics\Anim01\1..4.dds: the shop's sign with a
-  // turning gear; "ARSENAL" is the shop's name in both languages.
+  // turning gear and a row of wares; "ARSENAL" is the shop's name in both languages.
   for (int frame = 0; frame <= 4; ++frame) {
     Image img(512, 256, kTransparent);
     float turn = static_cast<float>(frame) * kPi / 16;
@@ -265,11 +269,13 @@ DATAGEN_GENERATOR(ShopLogo) {
     img.FillCircle(cx, cy, 58, Rgb(170, 175, 190));
     img.FillCircle(cx, cy, 30, Rgb(40, 44, 56));
     DrawSymbol(img, Symbol::Rocket, cx, cy, 50);
-    Font f = TitleFont(72);
+    Font f = FitText(TitleFont(72), "ARSENAL", 320);
     Argb glow = frame == 0 ? Rgb(255, 120, 90) : Mix(Rgb(255, 90, 70), Rgb(255, 220, 150), static_cast<float>(frame - 1) / 3.0f);
     DrawTextOutlined(img, f, "ARSENAL", 330, 70, glow, Rgb(60, 10, 10), Align::Centre);
-    DrawText(img, BodyFont(24), "weapons  -  systems  -  rockets", 330, 160, Rgb(200, 205, 220), Align::Centre);
-    img.FillRect(170, 150, 320, 2, WithAlpha(glow, 200));
+    // Wares, as pictures (the sign serves both languages).
+    const Symbol wares[] = {Symbol::Laser, Symbol::ArmourCap, Symbol::Shield, Symbol::HomingRocket};
+    for (int i = 0; i < 4; ++i) IconTile(img, wares[i], 218.0f + 76.0f * static_cast<float>(i), 168, 56);
+    img.FillRect(200, 155, 300, 2, WithAlpha(glow, 200));
     if (frame == 0)
       WriteKeyed(out, "graphics\\skar.dds", img, kKeyYellow);
     else

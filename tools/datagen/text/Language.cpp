@@ -9,6 +9,7 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
+#include "text/Layout.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ constexpr std::array<LanguageText, 120> kTexts{{
     /*  52 */ {"points: high-score column, mission score label, kill message", "Points", "Punkty"},
     /*  53 */ {"briefing: mission number prefix", "Mission", "Misja"},
     /*  54 */ {"briefing: wave time heading", "Wave time", "Czas fal"},
-    /*  55 */ {"briefing: required kills heading", "Required kills", "Wymagane zestrzelenia"},
+    /*  55 */ {"briefing: required kills heading", "Required kills", "Do zestrzelenia"},
     /*  56 */ {"loading screen", "Loading...", "Wczytywanie..."},
     /*  57 */ {"pause: title", "PAUSE", "PAUZA"},
     /*  58 */ {"pause: continue the mission", "Continue the mission", "Kontynuuj misję"},
@@ -90,7 +91,7 @@ constexpr std::array<LanguageText, 120> kTexts{{
     /*  62 */ {"pause: leave the mission", "Leave the mission", "Opuść misję"},
     /*  63 */ {"summary: success", "MISSION ACCOMPLISHED", "MISJA WYKONANA"},
     /*  64 */ {"summary: failure", "MISSION FAILED", "MISJA NIEUDANA"},
-    /*  65 */ {"summary: before the kill percentage", "Destroyed:", "Zniszczono:"},
+    /*  65 */ {"summary: before the kill percentage", "Destroyed:", "Wynik:"},
     /*  66 */ {"summary: before the required percentage", "required:", "wymagane:"},
     /*  67 */ {"summary: after the mission score", "points", "punktów"},
     /*  68 */ {"summary: after the kills", "enemies destroyed", "wrogów zniszczonych"},
@@ -103,17 +104,17 @@ constexpr std::array<LanguageText, 120> kTexts{{
     /*  75 */ {"weapon heading (briefing, shop)", "Weapon", "Broń"},
     /*  76 */ {"shop: ship systems row", "Ship systems", "Systemy statku"},
     /*  77 */ {"equipment heading (briefing; shop rows 3 and 4)", "Equipment", "Wyposażenie"},
-    /*  78 */ {"main menu caption 1", "The Skarvelin swarm has crossed the frontier.",
-               "Rój Skarvelin przekroczył granicę."},
-    /*  79 */ {"main menu caption 2", "One colony after another falls silent.", "Kolonia za kolonią milknie."},
-    /*  80 */ {"main menu caption 3", "Only the pilots of the Velmuk wing still fly.",
-               "Latają już tylko piloci skrzydła Velmuk."},
-    /*  81 */ {"main menu caption 4", "Your fighter is small, fast and well armed.",
-               "Twój myśliwiec jest mały, szybki i groźny."},
-    /*  82 */ {"main menu caption 5", "Earn credits, upgrade your ship, fly again.",
-               "Zdobywaj kredyty, ulepszaj statek, leć dalej."},
-    /*  83 */ {"main menu caption 6", "Eight battles stand between the swarm and home.",
-               "Osiem bitew dzieli rój od naszego domu."},
+    /*  78 */ {"main menu caption 1", "The Skarvelin swarm is here.",
+               "Nadciąga rój Skarvelin."},
+    /*  79 */ {"main menu caption 2", "Colony after colony falls silent.", "Kolonia za kolonią milknie."},
+    /*  80 */ {"main menu caption 3", "Only the Velmuk wing still flies.",
+               "Lata już tylko skrzydło Velmuk."},
+    /*  81 */ {"main menu caption 4", "Your fighter is small and fast.",
+               "Twój myśliwiec jest mały i szybki."},
+    /*  82 */ {"main menu caption 5", "Earn credits, upgrade, fly on.",
+               "Zdobywaj kredyty i ulepszenia."},
+    /*  83 */ {"main menu caption 6", "Eight battles stand before us.",
+               "Przed nami osiem bitew."},
     /*  84 */ {"main menu caption 7", "Good luck, pilot.", "Powodzenia, pilocie."},
     /*  85 */ {"shop: money", "Credits", "Kredyty"},
     /*  86 */ {"ship type 1 (DELTA)", "balanced fighter, special: invulnerability",
@@ -131,7 +132,7 @@ constexpr std::array<LanguageText, 120> kTexts{{
     /*  93 */ {"primary weapon 0", "Laser", "Laser"},
     /*  94 */ {"primary weapon 1", "Plasma", "Plazma"},
     /*  95 */ {"primary weapon 2", "Gauss gun", "Działo Gaussa"},
-    /*  96 */ {"primary weapon 3", "Machine gun", "Karabin maszynowy"},
+    /*  96 */ {"primary weapon 3", "Machine gun", "Karabin"},
     /*  97 */ {"reserved", "Rockets", "Rakiety"},
     /*  98 */ {"reserved", "Shield", "Tarcza"},
     /*  99 */ {"reserved", "Boss", "Boss"},
@@ -161,7 +162,48 @@ constexpr std::array<LanguageText, 120> kTexts{{
     /* 120 */ {"reserved", "Ready", "Gotowe"},
 }};
 
+// The room that the screens give a text (with what they write around it), at the font size
+// they draw it in.
+struct Room {
+  int Text;
+  const char* Before;
+  const char* After;
+  int Points;
+  int Pixels;
+};
+
+constexpr Room kRooms[] = {
+    {1, "", "", 42, 500},       {2, "", "", 22, 100},       {3, "", "", 22, 100},       {4, "", "", 22, 97},
+    {5, "", "", 22, 470},       {6, "", " 99999 min.", 22, 470}, {8, "999999 ", ", 99999", 22, 300},
+    {9, "", " :", 22, 480},     {10, "", "", 22, 215},      {11, "", "", 22, 215},      {19, "", "", 22, 120},
+    {20, "", "", 22, 118},      {21, "", "", 22, 240},      {22, "", "", 22, 120},      {23, "", "", 14, 400},
+    {24, "", "", 14, 400},      {29, "", "", 22, 500},      {30, "", "", 16, 500},      {42, "", "", 42, 490},
+    {43, "", "", 42, 490},      {44, "", "", 42, 490},      {48, "", "", 22, 490},      {49, "", "", 22, 490},
+    {50, "", "", 42, 393},      {53, "", " 8 : ", 22, 250}, {54, "", "", 14, 125},      {55, "", "", 14, 125},
+    {57, "", "", 42, 250},      {58, "", "", 22, 250},      {62, "", "", 22, 250},      {63, "", "", 42, 700},
+    {64, "", "", 42, 700},      {67, "99999 ", ".", 42, 650}, {68, "999 ", ".", 42, 650}, {69, "99 ", ".", 42, 650},
+    {71, "99 999 points, 99999 ", ".", 22, 470}, {72, "", " :", 22, 230}, {75, "", " :", 22, 230},
+    {75, "", "", 42, 468},      {76, "", "", 42, 468},      {77, "", " :", 22, 230},    {77, "", "", 42, 468},
+    {78, "", "", 22, 440},      {79, "", "", 22, 440},      {80, "", "", 22, 440},      {81, "", "", 22, 440},
+    {82, "", "", 22, 440},      {83, "", "", 22, 440},      {84, "", "", 22, 440},      {93, "", " :", 22, 200},
+    {94, "", " :", 22, 200},    {95, "", " :", 22, 200},    {96, "", " :", 22, 200},    {102, "", "", 22, 430},
+    {103, "", "", 22, 430},     {104, "", ".", 22, 430},    {105, "", "", 42, 540},     {106, "", "", 22, 540},
+    {107, "", ": 999999", 42, 540}, {108, " - ", "", 14, 480}, {109, " - ", "", 14, 480}, {110, "", "", 22, 210},
+    {111, " - ", "", 14, 480},  {115, "", "", 22, 600},     {116, "", "", 42, 650},
+};
+
+void CheckRoom(bool polish) {
+  auto text = [&](int k) { return std::string(polish ? kTexts[static_cast<std::size_t>(k - 1)].Pl : kTexts[static_cast<std::size_t>(k - 1)].En); };
+  const std::string lang = polish ? "polish" : "english";
+  for (const Room& r : kRooms)
+    datagen::layout::CheckFits(r.Before + text(r.Text) + r.After, r.Points, r.Pixels, lang + " text " + std::to_string(r.Text));
+  // The summary's kill line joins two texts.
+  datagen::layout::CheckFits(text(65) + " 100% " + text(66) + " 100%.", 42, 650, lang + " texts 65, 66");
+  datagen::layout::CheckFits(text(70) + " 999 " + text(71) + ".", 42, 650, lang + " texts 70, 71");
+}
+
 void WriteLanguage(datagen::Output& out, bool polish) {
+  CheckRoom(polish);
   datagen::TextFileBuilder f;
   f.Line(polish ? "SKARVELIN - teksty: polish" : "SKARVELIN - texts: english");
   for (std::size_t k = 0; k < kTexts.size(); ++k) {

@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
+#include "text/Layout.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ constexpr std::array<ShopEntry, 19> kEnglish{{
 
 constexpr std::array<ShopEntry, 19> kPolish{{
     {"Laser", {"Szybkie czerwone wiązki.", "Niezawodna broń na każdą okazję.", "Zmiana kosztuje 1 kredyt."}},
-    {"Plazma", {"Gorące pociski plazmy, duże obrażenia.", "Szybko się grzeje przy długich seriach.",
+    {"Plazma", {"Gorące pociski, duże obrażenia.", "Grzeje się w długich seriach.",
                 "Zmiana kosztuje 1 kredyt."}},
-    {"Działo Gaussa", {"Pociski magnetyczne, duża prędkość.", "Przebija opancerzone cele.", "Zmiana kosztuje 1 kredyt."}},
-    {"Karabin maszynowy", {"Strumień małych pocisków.", "Słabe trafienia, duża szybkostrzelność.",
+    {"Działo Gaussa", {"Szybkie pociski magnetyczne.", "Przebija opancerzone cele.", "Zmiana kosztuje 1 kredyt."}},
+    {"Karabin maszynowy", {"Strumień małych pocisków.", "Słabe, ale bardzo szybkie strzały.",
                            "Zmiana kosztuje 1 kredyt."}},
     {"Regeneracja życia", {"Nanomedycy leczą pilota:", "+1 punkt życia co sekundę.", "Cena: 15 kredytów."}},
     {"Regeneracja pancerza", {"Samonaprawiające się płyty:", "+1 punkt pancerza co sekundę.", "Cena: 30 kredytów."}},
@@ -59,7 +60,7 @@ constexpr std::array<ShopEntry, 19> kPolish{{
     {"Rakieta", {"Klawisz 4. Rakieta lecąca", "prosto przed siebie.", "Cena: 100 kredytów."}},
     {"Rakieta samonaprow.", {"Klawisz 3. Rakieta, która sama", "znajduje najbliższego wroga.", "Cena: 250 kredytów."}},
     {"Ciężka rakieta", {"Klawisz 2. Duża rakieta", "z ciężką głowicą.", "Cena: 200 kredytów."}},
-    {"Ciężka samonaprow.", {"Klawisz 1. Duża rakieta samonaprowadzana", "z ciężką głowicą.",
+    {"Ciężka samonaprow.", {"Klawisz 1. Duża rakieta", "samonaprowadzana.",
                             "Cena: 350 kredytów."}},
     {"Odznaka zwycięstwa", {"Złota odznaka do kokpitu.", "Nic nie robi - ale błyszczy.", "Cena: 40 kredytów."}},
 }};
@@ -71,6 +72,10 @@ void WriteShop(datagen::Output& out, bool polish) {
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const ShopEntry& s = entries[e];
     if (datagen::DecodeUtf8(s.Name).size() > 20) throw std::logic_error(std::string("shop name too long: ") + s.Name);
+    // The tooltip box is 385 pixels wide, its texts start 5 pixels in.
+    const std::string where = std::string(polish ? "polish" : "english") + " shop entry " + std::to_string(e + 1);
+    datagen::layout::CheckFits(s.Name, 22, 375, where);
+    for (const char* line : s.Lines) datagen::layout::CheckFits(line, 22, 375, where);
     f.Line((polish ? "Pozycja " : "Entry ") + std::to_string(e + 1));
     f.Line(s.Name);
     for (const char* line : s.Lines) {

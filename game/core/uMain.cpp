@@ -1,0 +1,194 @@
+#include "uMain.h"
+
+#include <array>
+#include <clocale>
+#include <ctime>
+#include <string>
+
+#include "Application.h"
+#include "MessageBox.h"
+#include "Paths.h"
+#include "uConfig.h"
+#include "uEngineInit.h"
+#include "uLogo.h"
+#include "uMenu.h"
+#include "uProfiles.h"
+#include "uScores.h"
+
+Tmf* mf = nullptr;
+bool EndedByError = false;
+
+std::uint8_t ScreenState = 0;
+std::uint8_t IntroPlaying = 0;
+
+std::int32_t MouseX = 0, MouseY = 0;
+std::int16_t MouseBtn1 = 0, MouseBtn2 = 0, MouseBtn3 = 0, MouseBtn4 = 0;
+std::int32_t MouseWheel = 0;
+
+std::uint8_t TimeStop = 0;
+std::int32_t MissionSeconds = 0;
+TPlayerState PlayerState;
+
+namespace {
+
+constexpr std::uint32_t kPlayTimeTickMs = 36000;  // play time is counted in 36-second units
+constexpr std::uint32_t kMissionTickMs = 1000;
+
+// The screens by game state. A state that is not listed selects no routine.
+struct TScreenEntry {
+  std::uint8_t state;
+  TScreenRoutine routine;
+};
+constexpr std::array kScreens{
+    TScreenEntry{0, IntroWaitScreen},
+    TScreenEntry{1, LogoScreen},
+    TScreenEntry{2, TitleScreen},
+    TScreenEntry{100, MainMenuScreen},
+};
+
+// "SKARVELIN : !!! CRITICAL ERROR !!! ( <date> <time> : <message> )", with the date and time
+// in the system's short date and long time formats.
+std::string CriticalErrorLine(const std::string& message) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[128];
+  std::strftime(stamp, sizeof stamp, "%x %X", &local);
+  return "SKARVELIN : !!! CRITICAL ERROR !!! ( " + std::string(stamp) + " : " + message + " )";
+}
+
+}  // namespace
+
+TScreenRoutine ScreenRoutine(std::uint8_t state) {
+  for (const auto& e : kScreens)
+    if (e.state == state) return e.routine;
+  return nullptr;
+}
+
+namespace {
+app::FormSettings MainFormSettings() {
+  app::FormSettings s;
+  s.Caption = "qem: skarvlin";
+  s.ClientWidth = 1024;
+  s.ClientHeight = 768;
+  s.Maximized = true;
+  s.StaysOnTop = true;
+  return s;
+}
+}  // namespace
+
+Tmf::Tmf() : app::TForm(MainFormSettings()) {
+  mp = std::make_unique<app::TMediaPlayer>();
+  Timer.SetEnabled(false);
+  Timer.SetInterval(kPlayTimeTickMs);
+  Timer.OnTimer = [this] { TimerTimer(); };
+  MissionTime.SetEnabled(false);
+  MissionTime.SetInterval(kMissionTickMs);
+  MissionTime.OnTimer = [this] { MissionTimeTimer(); };
+  ApplicationEvents1.OnException = [this](std::exception_ptr e) { ApplicationEvents1Exception(e); };
+  OnCreate = [this] { FormCreate(); };
+  OnClose = [this] { FormClose(); };
+  OnKeyPress = [this](char32_t key) { FormKeyPress(key); };
+  OnClick = [this](int x, int y) { FormClick(x, y); };
+}
+
+Tmf::~Tmf() {
+  // The engine's helper objects go before the engine object itself.
+  Joystick.reset();
+  GlowSurface.reset();
+  Particles.reset();
+  PickResult.reset();
+  LightEngine.reset();
+  MaterialFactory.reset();
+  GlowEffect.reset();
+  FadeEffect.reset();
+  Atmosphere.reset();
+  Screen2D.reset();
+  Text2D.reset();
+  Globals.reset();
+  TextureFactory.reset();
+  MathLib.reset();
+  Input.reset();
+  Scene.reset();
+  Engine.reset();
+  if (mf == this) mf = nullptr;
+}
+
+void Tmf::FormCreate() {
+  mf = this;
+  LoadConfig();
+  LoadLanguage(GameConfig.Language().Str());
+  LoadTopScores();
+  StartIntroVideo();
+  app::Application->OnIdle = [](bool& done) { AppIdle(app::Application, done); };
+  PilotSlot = 1;
+  ScreenState = 0;
+}
+
+void Tmf::FormClose() { Engine.reset(); }
+
+void Tmf::FormKeyPress(char32_t) {
+  if (IntroPlaying == 1 && mp) mp->SetPosition(mp->Length());
+}
+
+void Tmf::FormClick(int, int) {
+  if (IntroPlaying == 1 && mp) mp->SetPosition(mp->Length());
+}
+
+void Tmf::TimerTimer() { PilotProfiles.PlayTime(PilotSlot) += 1; }
+
+void Tmf::MissionTimeTimer() {
+  if (TimeStop == 0) MissionSeconds += 1;
+  // An upgrade counts as owned only when its flag is exactly 1.
+  auto owns = [](int item) { return PilotProfiles.Upgrades(PilotSlot, item) == 1; };
+  if (owns(0)) PlayerState.Life += 1;
+  const std::int32_t lifeCap = owns(2) ? 100 : 90;
+  if (PlayerState.Life > lifeCap) PlayerState.Life = lifeCap;
+  if (owns(1)) PlayerState.Armour += 1;
+  const std::int32_t armourCap = owns(3) ? 100 : 90;
+  if (PlayerState.Armour > armourCap) PlayerState.Armour = armourCap;
+}
+
+void Tmf::ApplicationEvents1Exception(std::exception_ptr E) {
+  const std::string message = app::ExceptionMessage(E);
+  if (Engine) {
+    // The box is shown whatever happens to the log line.
+    try {
+      Engine->WriteLog(CriticalErrorLine(message));
+    } catch (...) {
+    }
+  }
+  EndedByError = true;
+  app::Application->Terminate();
+  app::ShowErrorBox(app::Application->Title, message);
+}
+
+void StartIntroVideo() {
+  IntroPlaying = 1;
+  // Every screen draws the engine's own cursor; the system's stays hidden for the whole run.
+  app::ShowSystemCursor(false);
+  mf->mp->FileName = rt::ProgramPath("Video\\intro.mpg");
+  mf->mp->Open();
+  mf->Maximize();
+  mf->SetBorderless(true);
+  mf->SetClientSize(app::TForm::ScreenWidth() + 4, app::TForm::ScreenHeight() + 4);
+  mf->mp->SetDisplay(mf);
+  mf->mp->Play();
+}
+
+void IntroWaitScreen() {
+  if (mf->mp->Position() < mf->mp->Length()) return;
+  IntroPlaying = 0;
+  mf->mp.reset();
+  InitEngine();
+  StartAfterIntro();
+  ScreenState = 1;
+}
+
+void AppIdle(app::TApplication* Sender, bool& Done) {
+  // Without the keyboard focus no frame runs: the application sleeps until the next message.
+  if (!mf || !mf->Focused()) return;
+  if (TScreenRoutine routine = ScreenRoutine(ScreenState)) routine();
+  Done = false;
+  Sender->ProcessMessages();
+}

@@ -1,0 +1,74 @@
+#include "ITVEngine.h"
+
+#include <cstdio>
+#include <set>
+
+#include "core/EngineCore.h"
+#include "core/InputState.h"
+#include "renderer/Renderer.h"
+
+namespace {
+// Log files already started anew in this program run.
+std::set<std::string>& StartedLogs() {
+  static std::set<std::string> started;
+  return started;
+}
+}  // namespace
+
+ITVEngine::ITVEngine() : core_(std::make_unique<tvcore::EngineCore>()) { tvcore::MakeCurrent(core_.get()); }
+
+ITVEngine::~ITVEngine() = default;
+
+std::shared_ptr<ITVEngine> CoTVEngine() { return std::make_shared<ITVEngine>(); }
+
+void ITVEngine::SetStartFlags(TVFlag a, TVFlag b, TVFlag c, TVFlag d) {
+  core_->Keep("ITVEngine.SetStartFlags", {float(a), float(b), float(c), float(d)});
+}
+
+void ITVEngine::SetLogFile(const std::string& path) {
+  if (path.empty()) throw ETVError("SetLogFile: empty file name");
+  bool fresh = StartedLogs().insert(path).second;
+  std::FILE* f = std::fopen(path.c_str(), fresh ? "wb" : "ab");
+  if (!f) throw ETVError("SetLogFile: cannot open log file \"" + path + "\"");
+  std::fclose(f);
+  core_->logFile = path;
+}
+
+void ITVEngine::WriteLog(const std::string& line) {
+  if (core_->logFile.empty()) throw ETVError("WriteLog: no log file set");
+  std::FILE* f = std::fopen(core_->logFile.c_str(), "ab");
+  if (!f) throw ETVError("WriteLog: cannot open log file \"" + core_->logFile + "\"");
+  bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) throw ETVError("WriteLog: cannot write log file \"" + core_->logFile + "\"");
+}
+
+void ITVEngine::SetModeA(int mode, float value) { core_->Keep("ITVEngine.SetModeA", {float(mode), value}); }
+void ITVEngine::SetModeB(int a, int b) { core_->Keep("ITVEngine.SetModeB", {float(a), float(b)}); }
+void ITVEngine::SetModeC(int mode) { core_->Keep("ITVEngine.SetModeC", {float(mode)}); }
+
+void ITVEngine::SetAntialiasing(TVFlag on, int samples) {
+  if (on && (samples < 0 || samples > 32)) throw ETVError("SetAntialiasing: bad sample count " + std::to_string(samples));
+  core_->antialiasSamples = on ? samples : 0;
+  core_->Keep("ITVEngine.SetAntialiasing", {float(on), float(samples)});
+}
+
+void ITVEngine::InitDisplay(int width, int height, int colourDepth, TVFlag flagA, TVFlag windowed, int modeB,
+                            float value, SDL_Window* window) {
+  core_->Keep("ITVEngine.InitDisplay", {float(width), float(height), float(colourDepth), float(flagA),
+                                        float(windowed), float(modeB), value});
+  core_->InitDisplay(width, height, window, windowed != 0);
+}
+
+void ITVEngine::ClearFrame(TVFlag flag) {
+  core_->Call("ClearFrame");
+  core_->Record(tvcore::ClearCmd{core_->backgroundColour, flag});
+}
+
+void ITVEngine::PresentFrame() { core_->Present(); }
+
+float ITVEngine::GetFrameTime() const { return core_->clock.FrameTime(); }
+
+std::shared_ptr<Viewport> ITVEngine::GetViewport() { return std::make_shared<Viewport>(); }
+
+void Viewport::SetFlagA(TVFlag flag) { tvcore::Current().Keep("Viewport.SetFlagA", {float(flag)}); }

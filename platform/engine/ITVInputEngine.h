@@ -1,0 +1,31 @@
+#pragma once
+// Keyboard, mouse and game controllers. Keys are DirectInput scan codes; the mouse is in
+// layout pixels of the display.
+#include <cstdint>
+#include <memory>
+
+#include "JoystickManager.h"
+#include "TVTypes.h"
+
+class ITVInputEngine {
+public:
+  // Starts reading the keyboard and mouse (and game controllers).
+  void InitInput(TVFlag keyboard, TVFlag mouse);
+  // True while the key of that DirectInput scan code is held.
+  bool IsKeyDown(int scanCode);
+  // Pointer position, buttons (non-zero while held: 1 left, 2 right, 3 middle, 4 X1) and the
+  // wheel movement since the last GetMouseState.
+  void GetMouseState(std::int32_t& x, std::int32_t& y, std::int16_t& button1, std::int16_t& button2,
+                     std::int16_t& button3, std::int16_t& button4, std::int32_t& wheel);
+  // Pointer movement since the last GetMouseMove, buttons held and the wheel movement since
+  // the last GetMouseMove.
+  void GetMouseMove(std::int32_t& dx, std::int32_t& dy, std::int16_t& button1, std::int16_t& button2,
+                    std::int16_t& button3, std::int16_t& button4, std::int32_t& wheel);
+  void GetMousePosition(std::int32_t& x, std::int32_t& y);
+  // Moves the pointer; the move does not count as mouse movement and the next reads report
+  // the new position.
+  void SetMousePosition(std::int32_t x, std::int32_t y);
+  std::shared_ptr<JoystickManager> GetJoystickManager();
+};
+
+std::shared_ptr<ITVInputEngine> CoTVInputEngine();

@@ -1,0 +1,46 @@
+#pragma once
+// The scene: the engine cursor, scene-wide settings and the 3D objects. The 3D operations
+// (ITVScene3D.cpp) belong to the 3D renderer.
+#include <memory>
+#include <string>
+
+#include "TVTypes.h"
+
+class ITVMesh;
+class ITVActor;
+class ITVLandscape;
+class ITVParticleSystem;
+class ITVRenderSurface;
+
+class ITVScene {
+public:
+  // The engine-drawn mouse cursor: shown (-1) or hidden (0), the texture, the point of the
+  // picture that sits at the mouse position, and its size in layout pixels. It is drawn over
+  // the frame at every PresentFrame; texture 0 draws nothing.
+  void SetCursor(TVFlag show, int texture, int hotX, int hotY, int width, int height);
+  void SetSceneColour(TVColour colour, TVFlag flag);
+  void SetTextureFilter(int level);
+  // Field of view in degrees and the far distance.
+  void SetViewFrustum(float fieldOfView, float farDistance);
+  void SetDetailLevel(float level);
+  void SetFlagA(TVFlag flag);
+  void SetModeA(int mode);
+  // The colour ClearFrame clears to.
+  void SetBackgroundColour(float r, float g, float b, float a);
+
+  // 3D (ITVScene3D.cpp).
+  std::shared_ptr<ITVParticleSystem> CreateParticleSystem(const std::string& name);
+  std::shared_ptr<ITVRenderSurface> CreateRenderSurface(int width, int height, TVFlag flagA, int modeB);
+  std::shared_ptr<ITVMesh> CreateMesh(const std::string& key);
+  std::shared_ptr<ITVActor> CreateActor(const std::string& key);
+  std::shared_ptr<ITVLandscape> CreateLandscape(const std::string& name);
+  void RenderScene(TVFlag flag = -1);
+  void RenderExtraPass();
+  void SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ);
+  void ClearSceneA();
+  void ClearSceneB();
+  void ClearSceneC();
+  void ClearSceneD();
+};
+
+std::shared_ptr<ITVScene> CoTVScene();

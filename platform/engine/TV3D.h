@@ -1,0 +1,26 @@
+#pragma once
+// Every engine class and its creator. The game holds the objects in std::shared_ptr fields:
+// storing a new object into a field releases the one it held; releasing the engine object
+// (CoTVEngine) ends that engine. Every failing operation raises ETVError.
+#include "ITVActor.h"
+#include "ITVAtmosphere.h"
+#include "ITVCollisionResult.h"
+#include "ITVEngine.h"
+#include "ITVGameController.h"
+#include "ITVGlobals.h"
+#include "ITVGraphicEffect.h"
+#include "ITVInputEngine.h"
+#include "ITVLandscape.h"
+#include "ITVLightEngine.h"
+#include "ITVMaterialFactory.h"
+#include "ITVMathLibrary.h"
+#include "ITVMesh.h"
+#include "ITVParticleSystem.h"
+#include "ITVRenderSurface.h"
+#include "ITVScene.h"
+#include "ITVScreen2DImmediate.h"
+#include "ITVScreen2DText.h"
+#include "ITVTextureFactory.h"
+#include "JoystickManager.h"
+#include "TVTypes.h"
+#include "Viewport.h"

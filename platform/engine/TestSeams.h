@@ -1,0 +1,81 @@
+#pragma once
+// Test seams of the engine: settings and hooks that tests and benchmarks use to run the real
+// engine (and the game on top of it) deterministically and headless.
+//
+// - Renderer: UseRenderer(Null) draws nothing and keeps the draw lists of the last frames
+//   (Frames(), LastFrame()); UseRenderer(GL) draws with OpenGL in the window given to
+//   InitDisplay. Default: the environment variable SKV_RENDERER ("null" or "gl"), else gl.
+//   The choice is read when an engine is created (null) or InitDisplay is called (gl).
+// - Frame clock: SetFixedFrameTime(ms) makes GetFrameTime report exactly ms for every frame
+//   (fades and all frame-time animation then advance by ms per PresentFrame). Also settable by
+//   the environment variable SKV_FRAME_TIME. A negative value restores the measured clock.
+// - Random: SetRandomSeed(seed) seeds the shared generator (rt::RandSeed) and makes every
+//   later rt::Randomize (the game re-seeds from the clock at each engine set-up) seed with the
+//   same value; a negative seed restores the clock. Env SKV_RANDOM_SEED does the same.
+// - Scripted input, consumed frame by frame: QueueInput(events) appends one frame of input
+//   events. Each PresentFrame applies the next queued frame after the frame is shown, so the
+//   input reads that follow that PresentFrame see it (LogoScreen presents, then reads the
+//   mouse). Code that runs without presenting frames (before the engine exists, or while the
+//   window has no focus) calls ApplyNextInput() itself once per idle pass. Each event updates
+//   the engine's input state directly and, when SDL's event system runs, is also pushed into
+//   SDL's event queue (keys with their SDL scancode, text input, mouse in window coordinates,
+//   focus as window events of the input window), so the application's event handling sees it.
+//   Keys are DirectInput scan codes; the mouse is in layout pixels.
+// - Draw lists: Frames() holds the last frames presented through the null renderer, oldest
+//   first (each with its quads, boxes, lines, texts and render calls in order).
+// - Screenshots: ReadPixels / SaveScreenshot read the last frame the GL renderer presented,
+//   in layout pixels (GameConfig.Width x Height, whatever the window's size); PNG via stb.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "TVTypes.h"
+#include "core/DrawList.h"
+#include "core/Settings.h"
+
+namespace tvtest {
+
+void UseRenderer(tvcore::RendererKind kind);
+void SetFixedFrameTime(float ms);
+void SetRandomSeed(std::int64_t seed);
+
+struct InputEvent {
+  enum Kind { KeyDown, KeyUp, MouseTo, ButtonDown, ButtonUp, Wheel, Text, FocusGained, FocusLost };
+  Kind kind = KeyDown;
+  int code = 0;   // scan code (keys), button 1..4, wheel delta
+  int x = 0, y = 0;  // layout pixels (MouseTo)
+  std::string text;  // UTF-8 (Text)
+};
+InputEvent Key(int scanCode, bool down = true);
+InputEvent Mouse(int x, int y);
+InputEvent Button(int button, bool down = true);  // 1 left, 2 right, 3 middle, 4 X1
+InputEvent WheelBy(int delta);
+InputEvent TextInput(const std::string& utf8);
+InputEvent Focus(bool gained);
+
+// Appends one frame of input (an empty list is a frame without new input).
+void QueueInput(std::vector<InputEvent> frameEvents);
+// Appends n frames without new input.
+void QueueIdle(int n);
+// Applies the next queued frame now; false when the script is empty.
+bool ApplyNextInput();
+std::size_t PendingInput();
+// Empties the script and releases every key and button (the pointer goes to (0, 0)).
+void ResetInput();
+// The window whose events scripted focus, key and text events name (default: the display
+// window of the current engine).
+void SetInputWindow(SDL_Window* window);
+
+// Frames presented through the null renderer, oldest first (at most 16 kept).
+const std::deque<tvcore::Frame>& Frames();
+// The newest of them; raises ETVError when none was presented.
+const tvcore::Frame& LastFrame();
+void ClearFrames();
+
+// The last frame presented by the current engine's GL renderer; false with no GL renderer.
+bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+// Writes it as a PNG file; raises ETVError when there is no frame or the file cannot be written.
+void SaveScreenshot(const std::string& pngPath);
+
+}  // namespace tvtest

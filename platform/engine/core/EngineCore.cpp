@@ -1,0 +1,138 @@
+#include "EngineCore.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "../TestSeams.h"
+#include "../renderer/Renderer.h"
+#include "InputState.h"
+#include "Settings.h"
+
+namespace tvcore {
+
+namespace {
+// Engines alive, oldest first; the last one is current.
+std::vector<EngineCore*>& Alive() {
+  static std::vector<EngineCore*> alive;
+  return alive;
+}
+}  // namespace
+
+EngineCore& Current() {
+  EngineCore* c = CurrentOrNull();
+  if (!c) throw ETVError("The engine is not initialised (no ITVEngine object exists)");
+  return *c;
+}
+
+EngineCore* CurrentOrNull() { return Alive().empty() ? nullptr : Alive().back(); }
+
+void MakeCurrent(EngineCore* core) { Alive().push_back(core); }
+
+void ReleaseCurrent(EngineCore* core) {
+  auto& a = Alive();
+  a.erase(std::remove(a.begin(), a.end(), core), a.end());
+}
+
+EngineCore::EngineCore() {
+  if (EffectiveRenderer() == RendererKind::Null) renderer = CreateNullRenderer();
+}
+
+EngineCore::~EngineCore() {
+  bool wasCurrent = CurrentOrNull() == this;
+  renderer.reset();
+  ReleaseCurrent(this);
+  // Deleting this engine's GL context leaves no context current: give it back to the engine
+  // that stays.
+  if (!wasCurrent)
+    if (EngineCore* c = CurrentOrNull(); c && c->renderer) c->renderer->MakeCurrent();
+}
+
+void EngineCore::InitDisplay(int w, int h, SDL_Window* win, bool isWindowed) {
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+    throw ETVError("InitDisplay: bad display size " + std::to_string(w) + " x " + std::to_string(h));
+  width = w;
+  height = h;
+  window = win;
+  windowed = isWindowed;
+  if (EffectiveRenderer() == RendererKind::GL) {
+    if (!win) throw ETVError("InitDisplay: no window to draw in");
+    renderer.reset();
+    if (!isWindowed) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    renderer = CreateGLRenderer(win, w, h, antialiasSamples);
+  } else if (!renderer) {
+    renderer = CreateNullRenderer();
+  }
+  displayReady = true;
+  UpdateInputMapping();
+  clock = FrameClock();
+}
+
+void EngineCore::UpdateInputMapping() {
+  int ww = 0, wh = 0;
+  if (window) SDL_GetWindowSize(window, &ww, &wh);
+  InputState::Get().SetMapping(width, height, ww > 0 ? ww : width, wh > 0 ? wh : height);
+}
+
+void EngineCore::TextureChanged(int index) {
+  if (renderer) renderer->TextureChanged(index);
+}
+
+void EngineCore::Present() {
+  float dt = clock.Tick();
+  for (auto it = fades.begin(); it != fades.end();) {
+    if (auto f = it->lock()) {
+      f->Advance(dt);
+      ++it;
+    } else {
+      it = fades.erase(it);
+    }
+  }
+  // The engine's own cursor, drawn over everything at the mouse position.
+  if (cursor.shown && cursor.texture != 0 && textures.Get(cursor.texture)) {
+    int mx = 0, my = 0;
+    InputState::Get().MousePosition(mx, my);
+    Call("Cursor");
+    QuadCmd q;
+    q.texture = cursor.texture;
+    q.textureKey = textures.KeyOf(cursor.texture);
+    q.x1 = static_cast<float>(mx - cursor.hotX);
+    q.y1 = static_cast<float>(my - cursor.hotY);
+    q.x2 = q.x1 + static_cast<float>(cursor.width);
+    q.y2 = q.y1 + static_cast<float>(cursor.height);
+    q.colours.fill(0xFFFFFFFFu);
+    Record(q);
+  }
+  // The darkest running fade covers the whole frame.
+  float dark = 0;
+  for (auto& w : fades)
+    if (auto f = w.lock()) dark = std::max(dark, f->Darkness());
+  if (dark > 0) {
+    Call("Fade");
+    BoxCmd b;
+    b.kind = BoxCmd::Filled;
+    b.x1 = 0;
+    b.y1 = 0;
+    b.x2 = static_cast<float>(width);
+    b.y2 = static_cast<float>(height);
+    TVColour c = (static_cast<TVColour>(std::clamp(dark, 0.0f, 1.0f) * 255.0f + 0.5f) << 24);
+    b.colours.fill(c);
+    Record(b);
+  }
+  Call("PresentFrame");
+  frame.number = clock.FramesPresented();
+  frame.frameTime = dt;
+  frame.width = width;
+  frame.height = height;
+  if (renderer) {
+    UpdateInputMapping();
+    renderer->Present(frame, *this);
+  }
+  frame.commands.clear();
+  // Window and input events reach the input state here too, so loops that render frames
+  // without processing window messages still see keys and the mouse.
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+  tvtest::ApplyNextInput();
+}
+
+}  // namespace tvcore

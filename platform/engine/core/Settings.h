@@ -1,0 +1,18 @@
+#pragma once
+// Process-wide engine settings that tests and benchmarks change (see TestSeams.h).
+namespace tvcore {
+
+enum class RendererKind { Default, GL, Null };
+
+struct Settings {
+  RendererKind renderer = RendererKind::Default;  // Default: env SKV_RENDERER (null|gl), else gl
+  float fixedFrameTime = -1;  // >= 0: GetFrameTime reports this; < 0: env SKV_FRAME_TIME, else measured
+};
+
+Settings& GlobalSettings();
+// The renderer the next InitDisplay (or engine creation, for null) uses.
+RendererKind EffectiveRenderer();
+// The fixed frame time in ms, or a negative value when frames are timed by the clock.
+float EffectiveFixedFrameTime();
+
+}  // namespace tvcore

@@ -1,0 +1,400 @@
+// The OpenGL 3.3 core renderer. A frame is drawn into the picture framebuffer of the
+// display's layout size, which keeps its colour from frame to frame (ClearFrame(-1) clears only
+// depth, so a fade loop that draws nothing fades the last picture). The picture is copied to
+// the output framebuffer, the cursor and the fade are drawn over the copy, and the copy is
+// scaled into the window keeping the proportions (black bars fill the rest) and shown.
+// Screenshots read the output framebuffer: layout pixels whatever the window's size.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../core/EngineCore.h"
+#include "../Renderer.h"
+#include "GLScene.h"
+#include "GLTextures.h"
+
+namespace tvcore {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+  vUv = aUv;
+  vColour = aColour;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 oColour;
+void main() {
+  oColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+struct Vertex {
+  float x, y, u, v;
+  float r, g, b, a;
+};
+
+void Colour(Vertex& v, TVColour c) {
+  TVColourRecord rec = UnpackColour(c);
+  v.r = rec.r;
+  v.g = rec.g;
+  v.b = rec.b;
+  v.a = rec.a;
+}
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw ETVError(std::string("InitDisplay: shader does not compile: ") + log);
+  }
+  return s;
+}
+
+class GLRenderer final : public Renderer {
+public:
+  GLRenderer(SDL_Window* window, int width, int height, int samples)
+      : window_(window), width_(width), height_(height) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    context_ = SDL_GL_CreateContext(window);
+    if (!context_) throw ETVError(std::string("InitDisplay: no OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+      SDL_GL_DeleteContext(context_);
+      throw ETVError("InitDisplay: OpenGL 3.3 is not available");
+    }
+    SDL_GL_SetSwapInterval(0);
+
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uTexture_ = glGetUniformLocation(program_, "uTexture");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The picture: multisampled when antialiasing asks for samples (resolved when it is copied
+    // to the output), else a plain texture.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &fboDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (samples_ > 1) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
+      glGenRenderbuffers(1, &fboColourMs_);
+      glBindRenderbuffer(GL_RENDERBUFFER, fboColourMs_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColourMs_);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+      glGenTextures(1, &fboColour_);
+      glBindTexture(GL_TEXTURE_2D, fboColour_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw ETVError("InitDisplay: the frame buffer cannot be made");
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glGenFramebuffers(1, &outFbo_);
+    glGenTextures(1, &outColour_);
+    glBindTexture(GL_TEXTURE_2D, outColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outColour_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw ETVError("InitDisplay: the frame buffer cannot be made");
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) throw ETVError("InitDisplay: the frame buffers cannot be made");
+    scene_ = std::make_unique<GLScene>();
+  }
+
+  ~GLRenderer() override {
+    SDL_GL_MakeCurrent(window_, context_);
+    scene_.reset();
+    textures_.Forget(0);
+    for (auto& [i, f] : fonts_) glDeleteTextures(1, &f.id);
+    glDeleteTextures(1, &white_);
+    if (fboColour_) glDeleteTextures(1, &fboColour_);
+    if (fboColourMs_) glDeleteRenderbuffers(1, &fboColourMs_);
+    glDeleteRenderbuffers(1, &fboDepth_);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteTextures(1, &outColour_);
+    glDeleteFramebuffers(1, &outFbo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+
+  const char* Name() const override { return "gl"; }
+
+  void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+
+  void TextureChanged(int index) override {
+    MakeCurrent();
+    textures_.Forget(index);
+  }
+
+  void Present(const Frame& frame, EngineCore& core) override {
+    MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Begin2DState();
+    bool onOutput = false;
+    for (const auto& cmd : frame.commands) {
+      if (auto* call = std::get_if<CallCmd>(&cmd)) {
+        // The cursor and the fade go over a copy of the picture, never into the picture.
+        if (!onOutput && (call->name == "Cursor" || call->name == "Fade")) {
+          ToOutput();
+          onOutput = true;
+        }
+      } else if (auto* c = std::get_if<ClearCmd>(&cmd)) {
+        Flush();
+        glClearColor(c->colour.r, c->colour.g, c->colour.b, c->colour.a);
+        glClear((c->flag ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      } else if (auto* q = std::get_if<QuadCmd>(&cmd)) {
+        GLuint tex = textures_.Get(core, q->texture);
+        if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours);
+      } else if (auto* b = std::get_if<BoxCmd>(&cmd)) {
+        if (b->kind == BoxCmd::Outline) {
+          std::array<TVColour, 4> oc = b->colours;
+          float x1 = std::min(b->x1, b->x2), x2 = std::max(b->x1, b->x2);
+          float y1 = std::min(b->y1, b->y2), y2 = std::max(b->y1, b->y2);
+          Quad(white_, x1, y1, x2, y1 + 1, 0, 0, 1, 1, oc);
+          Quad(white_, x1, y2 - 1, x2, y2, 0, 0, 1, 1, oc);
+          Quad(white_, x1, y1, x1 + 1, y2, 0, 0, 1, 1, oc);
+          Quad(white_, x2 - 1, y1, x2, y2, 0, 0, 1, 1, oc);
+        } else {
+          Quad(white_, b->x1, b->y1, b->x2, b->y2, 0, 0, 1, 1, b->colours);
+        }
+      } else if (auto* l = std::get_if<LineCmd>(&cmd)) {
+        Line(*l);
+      } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
+        Text(*t, core);
+      } else if (auto* s = std::get_if<SceneCmd>(&cmd)) {
+        Flush();
+        scene_->Draw(*s, core, textures_);
+        Begin2DState();
+      }
+    }
+    if (!onOutput) ToOutput();
+    Flush();
+    ShowFrame();
+  }
+
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
+    MakeCurrent();
+    width = width_;
+    height = height_;
+    std::vector<std::uint8_t> raw(std::size_t(width_) * height_ * 4);
+    // Without a finish, llvmpipe on the offscreen driver was seen to return a frame only
+    // partly drawn after a context had been made and deleted earlier in the process.
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    std::size_t row = std::size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(&rgba[std::size_t(y) * row], &raw[std::size_t(height_ - 1 - y) * row], row);
+    return true;
+  }
+
+private:
+  struct FontTexture {
+    GLuint id = 0;
+    const Font* font = nullptr;
+    std::uint64_t generation = 0;
+  };
+
+  void Begin2DState() {
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    batchTex_ = 0;
+    batchMode_ = GL_TRIANGLES;
+  }
+
+  void Batch(GLuint tex, GLenum mode) {
+    if ((tex != batchTex_ || mode != batchMode_) && !verts_.empty()) Flush();
+    batchTex_ = tex;
+    batchMode_ = mode;
+  }
+
+  void Flush() {
+    if (verts_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTex_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(batchMode_, 0, static_cast<GLsizei>(verts_.size()));
+    verts_.clear();
+  }
+
+  // Corners: top-left, top-right, bottom-right, bottom-left.
+  void Quad(GLuint tex, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
+            const std::array<TVColour, 4>& c) {
+    Batch(tex, GL_TRIANGLES);
+    Vertex tl{x1, y1, u1, v1, 0, 0, 0, 0}, tr{x2, y1, u2, v1, 0, 0, 0, 0}, br{x2, y2, u2, v2, 0, 0, 0, 0},
+        bl{x1, y2, u1, v2, 0, 0, 0, 0};
+    Colour(tl, c[0]);
+    Colour(tr, c[1]);
+    Colour(br, c[2]);
+    Colour(bl, c[3]);
+    verts_.insert(verts_.end(), {tl, tr, br, tl, br, bl});
+  }
+
+  void Line(const LineCmd& l) {
+    Batch(white_, GL_LINES);
+    Vertex a{l.x1 + 0.5f, l.y1 + 0.5f, 0, 0, 0, 0, 0, 0}, b{l.x2 + 0.5f, l.y2 + 0.5f, 1, 1, 0, 0, 0, 0};
+    Colour(a, l.colours[0]);
+    Colour(b, l.colours[1]);
+    verts_.push_back(a);
+    verts_.push_back(b);
+  }
+
+  void Text(const TextCmd& t, EngineCore& core) {
+    auto* fp = core.fonts.Get(t.font);
+    if (!fp || t.glyphs.empty()) return;
+    const Font& font = **fp;
+    FontTexture& ft = fonts_[t.font];
+    if (ft.id == 0 || ft.font != &font || ft.generation != font.AtlasGeneration()) {
+      Flush();
+      if (ft.id == 0) glGenTextures(1, &ft.id);
+      glBindTexture(GL_TEXTURE_2D, ft.id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   font.Atlas().data());
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      ft.font = &font;
+      ft.generation = font.AtlasGeneration();
+    }
+    float aw = static_cast<float>(font.AtlasWidth()), ah = static_cast<float>(font.AtlasHeight());
+    std::array<TVColour, 4> c{t.colour, t.colour, t.colour, t.colour};
+    for (const GlyphQuad& g : t.glyphs) Quad(ft.id, g.x1, g.y1, g.x2, g.y2, g.u1 / aw, g.v1 / ah, g.u2 / aw, g.v2 / ah, c);
+  }
+
+  // Copies the picture into the output framebuffer and draws on there from now on.
+  void ToOutput() {
+    Flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+  }
+
+  // Scales the output into the window (proportions kept, black bars) and shows it.
+  void ShowFrame() {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+      dw = width_;
+      dh = height_;
+    }
+    double s = std::min(double(dw) / width_, double(dh) / height_);
+    int w = static_cast<int>(width_ * s + 0.5), h = static_cast<int>(height_ * s + 0.5);
+    int x = (dw - w) / 2, y = (dh - h) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+  }
+
+  SDL_Window* window_;
+  SDL_GLContext context_ = nullptr;
+  int width_, height_;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  GLint uScreen_ = -1, uTexture_ = -1;
+  GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
+  int samples_ = 0;
+  GLuint outFbo_ = 0, outColour_ = 0;              // picture + cursor + fade, as shown
+  GLTextures textures_;
+  std::map<int, FontTexture> fonts_;
+  std::unique_ptr<GLScene> scene_;
+  std::vector<Vertex> verts_;
+  GLuint batchTex_ = 0;
+  GLenum batchMode_ = GL_TRIANGLES;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGLRenderer(SDL_Window* window, int width, int height, int samples) {
+  return std::make_unique<GLRenderer>(window, width, height, samples);
+}
+
+}  // namespace tvcore

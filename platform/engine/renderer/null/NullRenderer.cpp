@@ -1,0 +1,26 @@
+#include "NullRenderer.h"
+
+namespace tvcore {
+
+std::deque<Frame>& NullFrameHistory() {
+  static std::deque<Frame> history;
+  return history;
+}
+
+namespace {
+
+class NullRenderer final : public Renderer {
+public:
+  const char* Name() const override { return "null"; }
+  void Present(const Frame& frame, EngineCore&) override {
+    auto& h = NullFrameHistory();
+    h.push_back(frame);
+    while (h.size() > kKeptFrames) h.pop_front();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
+
+}  // namespace tvcore

@@ -1,0 +1,15 @@
+#pragma once
+// The null renderer draws nothing. It keeps the draw lists of the last frames presented
+// (by any engine of the process, newest last), which the tests read through TestSeams.h.
+#include <deque>
+
+#include "../Renderer.h"
+
+namespace tvcore {
+
+constexpr std::size_t kKeptFrames = 16;
+
+// The kept frames, oldest first.
+std::deque<Frame>& NullFrameHistory();
+
+}  // namespace tvcore

@@ -1,0 +1,241 @@
+// The GL renderer on SDL's offscreen driver: real pixels of a textured quad, corner colours,
+// a text and the cursor, read back in layout pixels; the PNG screenshot.
+#include <SDL2/SDL.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "EngineFixture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace {
+
+using Px = std::array<int, 4>;
+
+class GLEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // The window is smaller than the display: the frame is scaled into it, but screenshots
+    // stay in layout pixels.
+    window = SDL_CreateWindow("engine test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    tvtest::UseRenderer(tvcore::RendererKind::GL);
+    tvtest::SetFixedFrameTime(16.0f);
+    tvtest::ResetInput();
+    engine = CoTVEngine();
+    engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
+    dir = std::filesystem::temp_directory_path() /
+          ("skv_engine_gl_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    engine.reset();
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    std::filesystem::remove_all(dir);
+    tvtest::UseRenderer(tvcore::RendererKind::Default);
+    tvtest::SetFixedFrameTime(-1);
+  }
+  Px At(int x, int y) const {
+    const std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  void Read() { ASSERT_TRUE(tvtest::ReadPixels(pixels, width, height)); }
+
+  SDL_Window* window = nullptr;
+  std::shared_ptr<ITVEngine> engine;
+  std::filesystem::path dir;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+void ExpectNear(Px got, Px want, int tolerance = 3) {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tolerance) << "channel " << k;
+}
+
+}  // namespace
+
+TEST_F(GLEngineTest, TexturedQuadWithCornerColoursAndWindow) {
+  // 2 x 2 picture: red, green / blue, the colour key. Keyed pixels become transparent.
+  const std::uint8_t pic[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0xFA, 0xFF, 0xAC};
+  std::string file = (dir / "pic.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(file.c_str(), 2, 2, 3, pic));
+  auto textures = CoTVTextureFactory();
+  auto globals = CoTVGlobals();
+  auto screen = CoTVScreen2DImmediate();
+  int tex = textures->LoadTexture(file, "pic", -1, -1, 0xFFFAFFAC, -1);
+  TVColour white = globals->MakeColour(1, 1, 1, 1);
+  TVColour grey = globals->MakeColour(0.5f, 0.5f, 0.5f, 1);
+
+  auto scene = CoTVScene();
+  scene->SetBackgroundColour(0, 0, 0.25f, 1);
+  engine->ClearFrame(0);
+  screen->Begin2D();
+  // The whole picture over (100, 100)-(300, 300): each texel a 100 px square.
+  screen->DrawTexture(tex, 100, 100, 300, 300, white, white, white, white, 0, 0, 1, 1);
+  // Only the green texel (window (0.5, 0)-(1, 0.5)), dimmed at the right-hand corners.
+  screen->DrawTexture(tex, 400, 100, 600, 300, white, grey, grey, white, 0.5f, 0, 1, 0.5f);
+  screen->DrawShadedBox(700, 100, 800, 200, white, white, white, white);
+  screen->End2D();
+  engine->PresentFrame();
+  Read();
+  ASSERT_EQ(width, 1024);
+  ASSERT_EQ(height, 768);
+
+  ExpectNear(At(10, 10), {0, 0, 64, 255});      // cleared to the background colour
+  ExpectNear(At(140, 140), {255, 0, 0, 255});   // top-left texel: red
+  ExpectNear(At(260, 140), {0, 255, 0, 255});   // top-right: green
+  ExpectNear(At(140, 260), {0, 0, 255, 255});   // bottom-left: blue
+  ExpectNear(At(260, 260), {0, 0, 64, 255});    // the key colour is transparent
+  // The green texel's centre is the quad's centre, where the corner colours blend to 0.75.
+  ExpectNear(At(500, 200), {0, 191, 0, 255}, 4);
+  ExpectNear(At(750, 150), {255, 255, 255, 255});
+}
+
+TEST_F(GLEngineTest, TextCursorAndScreenshot) {
+  auto text = CoTVScreen2DText();
+  auto globals = CoTVGlobals();
+  int font = text->CreateFont("Font42", "Astron Boy", 42, -1, 0, 0);
+  engine->ClearFrame(0);
+  text->BeginText(-1);
+  text->DrawText("IIII", 200, 300, globals->MakeColour(1, 1, 0, 1), font);
+  text->EndText();
+  engine->PresentFrame();
+  Read();
+  // Yellow text pixels lie right of and below the top-left position, none above or left of it.
+  int yellow = 0, outside = 0;
+  for (int y = 280; y < 360; ++y)
+    for (int x = 180; x < 400; ++x) {
+      Px p = At(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] < 60) {
+        ++yellow;
+        if (x < 200 || y < 300) ++outside;
+      }
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_EQ(outside, 0);
+
+  // The cursor sits at the mouse, over the picture but never in it: after a ClearFrame(-1)
+  // that keeps the picture, the old cursor position shows the picture again.
+  const std::uint8_t red[] = {255, 0, 0};
+  std::string cursorFile = (dir / "cursor.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(cursorFile.c_str(), 1, 1, 3, red));
+  auto scene = CoTVScene();
+  auto input = CoTVInputEngine();
+  int cursor = CoTVTextureFactory()->LoadTexture(cursorFile, "kursor", -1, -1, 0xFFFAFFAC, -1);
+  scene->SetCursor(-1, cursor, 0, 0, 32, 32);
+  input->InitInput(-1, -1);
+  input->SetMousePosition(600, 100);
+  engine->ClearFrame(-1);
+  engine->PresentFrame();
+  input->SetMousePosition(700, 100);
+  engine->ClearFrame(-1);
+  engine->PresentFrame();
+  Read();
+  ExpectNear(At(610, 110), {0, 0, 0, 255}, 1);
+  ExpectNear(At(710, 110), {255, 0, 0, 255}, 1);
+  ExpectNear(At(730, 130), {255, 0, 0, 255}, 1);
+  ExpectNear(At(733, 110), {0, 0, 0, 255}, 1);
+  EXPECT_GT(At(210, 320)[0] + At(215, 320)[0] + At(220, 320)[0] + At(225, 320)[0], 0);  // the text stays
+
+  std::string png = (dir / "shot.png").string();
+  tvtest::SaveScreenshot(png);
+  int w = 0, h = 0, n = 0;
+  stbi_uc* img = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  EXPECT_EQ(std::memcmp(img, pixels.data(), pixels.size()), 0);
+  stbi_image_free(img);
+}
+
+TEST_F(GLEngineTest, FadeOutDarkensTheLastPicture) {
+  auto screen = CoTVScreen2DImmediate();
+  auto fade = CoTVGraphicEffect();
+  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  engine->ClearFrame(0);
+  screen->DrawShadedBox(0, 0, 1024, 768, white, white, white, white);
+  engine->PresentFrame();
+  // The fade loop draws nothing: ClearFrame(-1) keeps the picture, which darkens evenly
+  // with the fade (16 of 64 ms a frame), not frame upon frame.
+  fade->FadeOut(64);
+  const int expected[] = {191, 128, 64, 0};
+  for (int want : expected) {
+    engine->ClearFrame(-1);
+    engine->PresentFrame();
+    Read();
+    ExpectNear(At(500, 500), {want, want, want, 255}, 2);
+  }
+  EXPECT_TRUE(fade->IsFadeDone());
+  // The fade-in of the next screen over its own picture; ClearFrame(0) clears to black.
+  fade->FadeIn(32);
+  engine->ClearFrame(0);
+  engine->PresentFrame();
+  Read();
+  ExpectNear(At(500, 500), {0, 0, 0, 255}, 1);
+  engine->ClearFrame(0);
+  screen->DrawShadedBox(0, 0, 1024, 768, white, white, white, white);
+  engine->PresentFrame();
+  Read();
+  ExpectNear(At(500, 500), {255, 255, 255, 255}, 1);
+}
+
+// Antialiasing (set before the display opens) smooths edges that cut through pixels; without
+// it a pixel is either in or out.
+TEST_F(GLEngineTest, AntialiasingSmoothsEdges) {
+  auto screen = CoTVScreen2DImmediate();
+  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  auto edgeValue = [&](int samples) {
+    engine.reset();
+    engine = CoTVEngine();
+    engine->SetAntialiasing(samples ? -1 : 0, samples);
+    engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
+    engine->ClearFrame(0);
+    screen->DrawShadedBox(100.5f, 100, 200, 200.5f, white, white, white, white);
+    engine->PresentFrame();
+    Read();
+    return At(100, 150)[0];
+  };
+  int plain = edgeValue(0);
+  EXPECT_TRUE(plain == 0 || plain == 255) << plain;
+  int smooth = edgeValue(4);
+  EXPECT_GT(smooth, 40);
+  EXPECT_LT(smooth, 215);
+  ExpectNear(At(150, 150), {255, 255, 255, 255}, 1);
+}
+
+// The texture filter level acts: point sampling keeps texels hard, bilinear blends them.
+TEST_F(GLEngineTest, TextureFilterLevel) {
+  const std::uint8_t pic[] = {255, 255, 255, 0, 0, 0};  // 2 x 1: white, black
+  std::string file = (dir / "two.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(file.c_str(), 2, 1, 3, pic));
+  int tex = CoTVTextureFactory()->LoadTexture(file, "two");
+  auto screen = CoTVScreen2DImmediate();
+  auto scene = CoTVScene();
+  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  auto centreValue = [&](int level) {
+    scene->SetTextureFilter(level);
+    engine->ClearFrame(0);
+    screen->DrawTexture(tex, 0, 0, 200, 100, white, white, white, white);
+    engine->PresentFrame();
+    Read();
+    return At(90, 50)[0];  // just left of the texel boundary
+  };
+  EXPECT_EQ(centreValue(0), 255);
+  int bilinear = centreValue(1);
+  EXPECT_GT(bilinear, 128);
+  EXPECT_LT(bilinear, 250);
+  int trilinear = centreValue(4);
+  EXPECT_NEAR(trilinear, bilinear, 3);
+}
