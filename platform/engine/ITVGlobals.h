@@ -5,6 +5,8 @@
 
 #include "TVTypes.h"
 
+class ITVMesh;
+
 class ITVGlobals {
 public:
   int GetTexture(const std::string& key);
@@ -14,6 +16,9 @@ public:
   TVColourRecord MakeColourRecord(float r, float g, float b, float a);
   TVVector MakeVector(float x, float y, float z);
   TVVector MakeEmitterVector(float x, float y, float z);
+  // The scene object with that object index (collision results name it); for an index that
+  // names nothing, a handle in no scene whose key is "".
+  std::shared_ptr<ITVMesh> GetObjectByIndex(int index);
 };
 
 std::shared_ptr<ITVGlobals> CoTVGlobals();

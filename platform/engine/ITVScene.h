@@ -11,6 +11,7 @@ class ITVActor;
 class ITVLandscape;
 class ITVParticleSystem;
 class ITVRenderSurface;
+class ITVCollisionResult;
 
 class ITVScene {
 public:
@@ -37,6 +38,12 @@ public:
   void RenderScene(TVFlag flag = -1);
   void RenderExtraPass();
   void SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ);
+  // The segment from start to end against the enabled objects of the kinds named (bits: 1
+  // meshes, 8 actors): the nearest hit, its point and its object index; no hit past the end.
+  std::shared_ptr<ITVCollisionResult> RayCollision(const TVVector& start, const TVVector& end, int objectKinds,
+                                                   int mode);
+  // The same along the view ray through the layout pixel (x, y), from the eye to the far distance.
+  std::shared_ptr<ITVCollisionResult> PickAtScreen(int x, int y, int objectKinds, int mode);
   void ClearSceneA();
   void ClearSceneB();
   void ClearSceneC();

@@ -8,6 +8,7 @@
 #include "../renderer/Renderer.h"
 #include "InputState.h"
 #include "Settings.h"
+#include "World3D.h"
 
 namespace tvcore {
 
@@ -40,6 +41,7 @@ EngineCore::EngineCore() {
 
 EngineCore::~EngineCore() {
   bool wasCurrent = CurrentOrNull() == this;
+  world3d.reset();
   renderer.reset();
   ReleaseCurrent(this);
   // Deleting this engine's GL context leaves no context current: give it back to the engine

@@ -19,6 +19,7 @@
 namespace tvcore {
 
 class Renderer;
+class World3D;
 
 struct CursorState {
   bool shown = false;
@@ -57,6 +58,8 @@ public:
   bool windowed = true;
   int antialiasSamples = 0;
   std::unique_ptr<Renderer> renderer;
+  // The 3D scene (meshes, actors, landscapes, particle systems); made on first use.
+  std::unique_ptr<World3D> world3d;
 
   TextureRegistry textures;
   FontRegistry fonts;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace tvcore {
@@ -40,10 +41,27 @@ TerrainData::TerrainData(const uint8_t* grey, int w, int h, const TerrainParams&
       v.Normal = glm::normalize(glm::vec3(-dx, 2.0f * Cell, -dz));
       v.UV = glm::vec2(NX > 1 ? static_cast<float>(i) / (NX - 1) : 0.0f, NZ > 1 ? static_cast<float>(j) / (NZ - 1) : 0.0f);
     }
-  for (int j = 0; j + 1 < NZ; ++j)
-    for (int i = 0; i + 1 < NX; ++i) {
-      const uint32_t a = static_cast<uint32_t>(j * NX + i), b = a + 1, c = a + NX, d = c + 1;
-      for (uint32_t k : {a, c, b, b, c, d}) Idx.push_back(k);
+  const int n = P.Precision;
+  for (int cz = 0; cz < P.ChunksZ; ++cz)
+    for (int cx = 0; cx < P.ChunksX; ++cx) {
+      TerrainChunk chunk;
+      chunk.FirstIndex = static_cast<uint32_t>(Idx.size());
+      float lo = std::numeric_limits<float>::max(), hi = -lo;
+      for (int j = cz * n; j < (cz + 1) * n; ++j)
+        for (int i = cx * n; i < (cx + 1) * n; ++i) {
+          const uint32_t a = static_cast<uint32_t>(j * NX + i), b = a + 1, c = a + NX, d = c + 1;
+          for (uint32_t k : {a, c, b, b, c, d}) {
+            Idx.push_back(k);
+            lo = std::min(lo, Verts[k].Position.y);
+            hi = std::max(hi, Verts[k].Position.y);
+          }
+        }
+      chunk.IndexCount = static_cast<uint32_t>(Idx.size()) - chunk.FirstIndex;
+      chunk.Lo = P.Origin + glm::vec3(cx * n * Cell, 0.0f, cz * n * Cell);
+      chunk.Hi = P.Origin + glm::vec3((cx + 1) * n * Cell, 0.0f, (cz + 1) * n * Cell);
+      chunk.Lo.y = lo;
+      chunk.Hi.y = hi;
+      ChunkList.push_back(chunk);
     }
 }
 

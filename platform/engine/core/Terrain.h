@@ -25,6 +25,14 @@ struct TerrainVertex {
   glm::vec2 UV;  // 0..1 over the whole terrain
 };
 
+// One chunk's triangles (a run of Indices()) and its local bounds, for drawing only the
+// chunks in view.
+struct TerrainChunk {
+  uint32_t FirstIndex = 0;
+  uint32_t IndexCount = 0;
+  glm::vec3 Lo{0.0f}, Hi{0.0f};
+};
+
 class TerrainData {
 public:
   // Builds the grid from a grey picture of w x h bytes (row-major, first row first).
@@ -41,6 +49,8 @@ public:
   glm::vec3 Size() const { return {Cell * (NX - 1), 0.0f, Cell * (NZ - 1)}; }
   const std::vector<TerrainVertex>& Vertices() const { return Verts; }
   const std::vector<uint32_t>& Indices() const { return Idx; }
+  // Chunks in order of z then x; the indices of a chunk row are contiguous.
+  const std::vector<TerrainChunk>& Chunks() const { return ChunkList; }
   const TerrainParams& Params() const { return P; }
 
 private:
@@ -50,6 +60,7 @@ private:
   std::vector<float> Heights;
   std::vector<TerrainVertex> Verts;
   std::vector<uint32_t> Idx;
+  std::vector<TerrainChunk> ChunkList;
 };
 
 }  // namespace tvcore

@@ -1,0 +1,807 @@
+#include "SceneRendererGL.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "../../TVTypes.h"
+
+namespace tvcore {
+
+namespace {
+
+constexpr int kMaxJoints = 64;
+constexpr int kMaxLights = 8;
+constexpr int kGlowSize = 256;
+
+const char* kObjectVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uWorld;
+uniform mat4 uNode;
+uniform mat4 uViewProj;
+uniform bool uSkinned;
+uniform mat4 uJoints[64];
+uniform vec2 uUVScale;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColour;
+void main() {
+  mat4 m = uNode;
+  if (uSkinned) {
+    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (total > 0.0) {
+      m = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+          aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    }
+  }
+  mat4 w = uWorld * m;
+  vec4 wp = w * vec4(aPos, 1.0);
+  vWorldPos = wp.xyz;
+  vNormal = mat3(w) * aNormal;
+  vUV = aUV * uUVScale;
+  vColour = aColour;
+  gl_Position = uViewProj * wp;
+}
+)";
+
+const char* kObjectFS = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColour;
+uniform sampler2D uTex;
+uniform bool uHasTex;
+uniform vec4 uColour;
+uniform bool uLit;
+uniform vec3 uAmbient;
+uniform vec3 uDiffuse;
+uniform vec3 uEmissive;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec3 uLightColour[8];
+uniform float uLightRange[8];
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uEye;
+uniform float uAlphaRef;
+uniform bool uShadow;
+out vec4 fragColour;
+void main() {
+  if (uShadow) { fragColour = vec4(0.0, 0.0, 0.0, 0.35); return; }
+  vec4 base = vColour * uColour;
+  if (uHasTex) base *= texture(uTex, vUV);
+  if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
+  vec3 rgb = base.rgb;
+  if (uLit) {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient + uEmissive;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l;
+      float att = 1.0;
+      if (uLightPos[i].w == 0.0) {
+        l = -normalize(uLightPos[i].xyz);
+      } else {
+        vec3 d = uLightPos[i].xyz - vWorldPos;
+        float dist = length(d);
+        att = uLightRange[i] > 0.0 ? clamp(1.0 - dist / uLightRange[i], 0.0, 1.0) : 0.0;
+        l = dist > 0.0 ? d / dist : vec3(0.0, 1.0, 0.0);
+      }
+      light += uDiffuse * uLightColour[i] * max(dot(n, l), 0.0) * att;
+    }
+    rgb *= light;
+  }
+  if (uFog) {
+    float dist = length(vWorldPos - uEye);
+    float f = uFogEnd > uFogStart ? clamp((dist - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
+    rgb = mix(rgb, uFogColour, f);
+  }
+  fragColour = vec4(rgb, base.a);
+}
+)";
+
+// Textured, coloured triangles in clip space after uMVP (sky, particles, glow quads).
+const char* kFlatVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uMVP;
+out vec2 vUV;
+out vec4 vColour;
+void main() {
+  vUV = aUV;
+  vColour = aColour;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFlatFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColour;
+uniform sampler2D uTex;
+uniform bool uHasTex;
+out vec4 fragColour;
+void main() {
+  vec4 c = vColour;
+  if (uHasTex) c *= texture(uTex, vUV);
+  fragColour = c;
+}
+)";
+
+// One direction of a separable blur; uStep is the distance between taps in texture units.
+const char* kBlurFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColour;
+uniform sampler2D uTex;
+uniform vec2 uStep;
+out vec4 fragColour;
+void main() {
+  const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+  vec4 c = texture(uTex, vUV) * w[0];
+  for (int i = 1; i < 5; ++i) {
+    c += texture(uTex, vUV + uStep * float(i)) * w[i];
+    c += texture(uTex, vUV - uStep * float(i)) * w[i];
+  }
+  fragColour = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw ETVError(std::string("3D renderer: shader does not compile: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    glDeleteProgram(p);
+    throw ETVError(std::string("3D renderer: shader does not link: ") + log);
+  }
+  return p;
+}
+
+struct FlatVertex {
+  glm::vec3 Pos;
+  glm::vec2 UV;
+  glm::vec4 Colour;
+};
+
+struct GpuGeometry {
+  std::weak_ptr<const void> Owner;
+  GLuint Vao = 0, Vbo = 0, Ebo = 0;
+  GLsizei IndexCount = 0;
+};
+
+struct Surface {
+  int Width = 0, Height = 0;
+  GLuint Fbo = 0, Colour = 0, Depth = 0;
+  GLuint GlowFbo[2] = {0, 0}, GlowTex[2] = {0, 0};
+  bool HasGlow = false;
+};
+
+// Uniform locations of the object program.
+struct ObjectUniforms {
+  GLint World, Node, ViewProj, Skinned, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
+      Emissive, LightCount, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
+      AlphaRef, Shadow;
+};
+
+// World-space bounds of a box under a matrix.
+void TransformBox(const glm::mat4& m, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo, glm::vec3& outHi) {
+  const glm::vec3 centre = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
+  const glm::vec3 half = (hi - lo) * 0.5f;
+  glm::vec3 extent(0.0f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) extent[r] += std::fabs(m[c][r]) * half[c];
+  outLo = centre - extent;
+  outHi = centre + extent;
+}
+
+// The six planes of a view-projection matrix (inside: dot(plane, point) >= 0).
+struct Frustum {
+  glm::vec4 Planes[6];
+  explicit Frustum(const glm::mat4& vp) {
+    const glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+        r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    Planes[0] = r3 + r0;
+    Planes[1] = r3 - r0;
+    Planes[2] = r3 + r1;
+    Planes[3] = r3 - r1;
+    Planes[4] = r3 + r2;
+    Planes[5] = r3 - r2;
+  }
+  bool Outside(const glm::vec3& lo, const glm::vec3& hi) const {
+    for (const glm::vec4& p : Planes) {
+      const glm::vec3 v(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+      if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0.0f) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+struct SceneRendererGL::Impl {
+  GLuint ObjectProgram = 0, FlatProgram = 0, BlurProgram = 0;
+  ObjectUniforms U{};
+  GLuint FlatVao = 0, FlatVbo = 0;
+  GLuint WhiteTexture = 0;
+  GLuint RepeatSampler = 0;  // model and terrain textures tile; the 2D textures clamp
+  std::unordered_map<const void*, GpuGeometry> Geometry;
+  std::unordered_map<int, Surface> Surfaces;
+  int ActiveSurface = 0;  // 0: drawing into the frame
+  Target Frame;           // the frame's target, as given while no surface was active
+  std::vector<FlatVertex> Scratch;
+
+  Impl() {
+    ObjectProgram = Link(kObjectVS, kObjectFS);
+    FlatProgram = Link(kFlatVS, kFlatFS);
+    BlurProgram = Link(kFlatVS, kBlurFS);
+    auto loc = [&](const char* n) { return glGetUniformLocation(ObjectProgram, n); };
+    U = {loc("uWorld"), loc("uNode"), loc("uViewProj"), loc("uSkinned"), loc("uJoints"), loc("uUVScale"),
+         loc("uTex"), loc("uHasTex"), loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"),
+         loc("uEmissive"), loc("uLightCount"), loc("uLightPos"), loc("uLightColour"), loc("uLightRange"),
+         loc("uFog"), loc("uFogColour"), loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"),
+         loc("uShadow")};
+    glGenVertexArrays(1, &FlatVao);
+    glGenBuffers(1, &FlatVbo);
+    glBindVertexArray(FlatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, Pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, UV)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, Colour)));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &WhiteTexture);
+    glBindTexture(GL_TEXTURE_2D, WhiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenSamplers(1, &RepeatSampler);
+    glSamplerParameteri(RepeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(RepeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(RepeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(RepeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+
+  ~Impl() {
+    for (auto& [k, g] : Geometry) FreeGeometry(g);
+    for (auto& [k, s] : Surfaces) FreeSurface(s);
+    glDeleteProgram(ObjectProgram);
+    glDeleteProgram(FlatProgram);
+    glDeleteProgram(BlurProgram);
+    glDeleteVertexArrays(1, &FlatVao);
+    glDeleteBuffers(1, &FlatVbo);
+    glDeleteTextures(1, &WhiteTexture);
+    glDeleteSamplers(1, &RepeatSampler);
+  }
+
+  static void FreeGeometry(GpuGeometry& g) {
+    glDeleteVertexArrays(1, &g.Vao);
+    glDeleteBuffers(1, &g.Vbo);
+    glDeleteBuffers(1, &g.Ebo);
+  }
+
+  static void FreeSurface(Surface& s) {
+    glDeleteFramebuffers(1, &s.Fbo);
+    glDeleteTextures(1, &s.Colour);
+    glDeleteRenderbuffers(1, &s.Depth);
+    glDeleteFramebuffers(2, s.GlowFbo);
+    glDeleteTextures(2, s.GlowTex);
+  }
+
+  const GpuGeometry& ModelGeometry(const std::shared_ptr<const ModelData>& model) {
+    auto it = Geometry.find(model.get());
+    if (it != Geometry.end() && !it->second.Owner.expired()) return it->second;
+    if (it != Geometry.end()) {
+      FreeGeometry(it->second);
+      Geometry.erase(it);
+    }
+    GpuGeometry g;
+    g.Owner = model;
+    glGenVertexArrays(1, &g.Vao);
+    glGenBuffers(1, &g.Vbo);
+    glGenBuffers(1, &g.Ebo);
+    glBindVertexArray(g.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->Vertices.size() * sizeof(ModelVertex)),
+                 model->Vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->Indices.size() * sizeof(uint32_t)),
+                 model->Indices.data(), GL_STATIC_DRAW);
+    auto attr = [](GLuint i, GLint n, size_t off) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(off));
+    };
+    attr(0, 3, offsetof(ModelVertex, Position));
+    attr(1, 3, offsetof(ModelVertex, Normal));
+    attr(2, 2, offsetof(ModelVertex, UV));
+    attr(3, 4, offsetof(ModelVertex, Colour));
+    attr(4, 4, offsetof(ModelVertex, Joints));
+    attr(5, 4, offsetof(ModelVertex, Weights));
+    glBindVertexArray(0);
+    g.IndexCount = static_cast<GLsizei>(model->Indices.size());
+    return Geometry[model.get()] = g;
+  }
+
+  const GpuGeometry& TerrainGeometry(const std::shared_ptr<const TerrainData>& terrain) {
+    auto it = Geometry.find(terrain.get());
+    if (it != Geometry.end() && !it->second.Owner.expired()) return it->second;
+    if (it != Geometry.end()) {
+      FreeGeometry(it->second);
+      Geometry.erase(it);
+    }
+    GpuGeometry g;
+    g.Owner = terrain;
+    glGenVertexArrays(1, &g.Vao);
+    glGenBuffers(1, &g.Vbo);
+    glGenBuffers(1, &g.Ebo);
+    glBindVertexArray(g.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(terrain->Vertices().size() * sizeof(TerrainVertex)),
+                 terrain->Vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(terrain->Indices().size() * sizeof(uint32_t)),
+                 terrain->Indices().data(), GL_STATIC_DRAW);
+    auto attr = [](GLuint i, GLint n, size_t off) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex), reinterpret_cast<void*>(off));
+    };
+    attr(0, 3, offsetof(TerrainVertex, Position));
+    attr(1, 3, offsetof(TerrainVertex, Normal));
+    attr(2, 2, offsetof(TerrainVertex, UV));
+    glVertexAttrib4f(3, 1, 1, 1, 1);
+    glVertexAttrib4f(4, 0, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 0, 0, 0);
+    glBindVertexArray(0);
+    g.IndexCount = static_cast<GLsizei>(terrain->Indices().size());
+    return Geometry[terrain.get()] = g;
+  }
+
+  Surface& GetSurface(int id, int w, int h) {
+    Surface& s = Surfaces[id];
+    if (s.Fbo && s.Width == w && s.Height == h) return s;
+    if (s.Fbo) FreeSurface(s);
+    s = Surface{};
+    s.Width = w;
+    s.Height = h;
+    glGenTextures(1, &s.Colour);
+    glBindTexture(GL_TEXTURE_2D, s.Colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &s.Depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.Depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &s.Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.Fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.Colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.Depth);
+    glGenTextures(2, s.GlowTex);
+    glGenFramebuffers(2, s.GlowFbo);
+    for (int i = 0; i < 2; ++i) {
+      glBindTexture(GL_TEXTURE_2D, s.GlowTex[i]);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGlowSize, kGlowSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[i]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.GlowTex[i], 0);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return s;
+  }
+
+  // Binds the frame or the surface being drawn into.
+  void BindTarget(const Target& frame) {
+    if (ActiveSurface != 0) {
+      auto it = Surfaces.find(ActiveSurface);
+      if (it != Surfaces.end()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.Fbo);
+        glViewport(0, 0, it->second.Width, it->second.Height);
+        return;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer);
+    glViewport(frame.X, frame.Y, frame.Width, frame.Height);
+  }
+
+  void BindTexture(unsigned tex) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : WhiteTexture);
+  }
+
+  std::uint64_t ViewSerial = 0;  // the view whose uniforms the object program holds
+
+  void SetViewUniforms(const ViewSetup& v) {
+    if (v.Serial != 0 && v.Serial == ViewSerial) return;
+    ViewSerial = v.Serial;
+    const glm::mat4 vp = v.Projection * v.View;
+    glUniformMatrix4fv(U.ViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(U.Eye, 1, glm::value_ptr(v.Eye));
+    glUniform1i(U.Fog, v.Fog ? 1 : 0);
+    glUniform3fv(U.FogColour, 1, glm::value_ptr(glm::vec3(v.FogColour)));
+    glUniform1f(U.FogStart, v.FogStart);
+    glUniform1f(U.FogEnd, v.FogEnd);
+    const int n = std::min<int>(static_cast<int>(v.Lights.size()), kMaxLights);
+    glm::vec4 pos[kMaxLights];
+    glm::vec3 col[kMaxLights];
+    float range[kMaxLights];
+    for (int i = 0; i < n; ++i) {
+      const auto& l = v.Lights[i];
+      pos[i] = l.Directional ? glm::vec4(l.Direction, 0.0f) : glm::vec4(l.Position, 1.0f);
+      col[i] = l.Colour;
+      range[i] = l.Range;
+    }
+    glUniform1i(U.LightCount, n);
+    if (n > 0) {
+      glUniform4fv(U.LightPos, n, glm::value_ptr(pos[0]));
+      glUniform3fv(U.LightColour, n, glm::value_ptr(col[0]));
+      glUniform1fv(U.LightRange, n, range);
+    }
+  }
+
+  void DrawObject(const DrawObjectStep& d, const ViewSetup& v, const TextureLookup& textures, bool shadow) {
+    if (!shadow && d.ObjectKind == DrawObjectStep::Mesh && d.Model) {
+      glm::vec3 lo, hi;
+      TransformBox(d.World, d.Model->BoundsMin, d.Model->BoundsMax, lo, hi);
+      if (Frustum(v.Projection * v.View).Outside(lo, hi)) return;
+    }
+    glUseProgram(ObjectProgram);
+    glBindSampler(0, RepeatSampler);
+    SetViewUniforms(v);
+    glUniform1i(U.Tex, 0);
+    glUniform1i(U.Shadow, shadow ? 1 : 0);
+    glUniformMatrix4fv(U.World, 1, GL_FALSE, glm::value_ptr(d.World));
+    glUniform2fv(U.UVScale, 1, glm::value_ptr(d.TextureScale));
+    glUniform1i(U.Lit, d.Lit ? 1 : 0);
+    const MaterialColours m = d.HasMaterial ? d.Material : MaterialColours{};
+    glUniform3fv(U.Ambient, 1, glm::value_ptr(glm::vec3(v.Ambient) * glm::vec3(m.Ambient)));
+    glUniform3fv(U.Diffuse, 1, glm::value_ptr(glm::vec3(m.Diffuse)));
+    glUniform3fv(U.Emissive, 1, glm::value_ptr(glm::vec3(m.Emissive)));
+    glUniform1f(U.AlphaRef, d.AlphaTest ? d.AlphaRef : -1.0f);
+
+    if (d.ObjectKind == DrawObjectStep::Landscape) {
+      if (!d.Terrain) return;
+      const GpuGeometry& g = TerrainGeometry(d.Terrain);
+      const unsigned tex = d.Texture ? textures(d.Texture) : 0;
+      BindTexture(tex);
+      glUniform1i(U.HasTex, tex ? 1 : 0);
+      glUniform4fv(U.Colour, 1, glm::value_ptr(d.Colour));
+      glUniform1i(U.Skinned, 0);
+      glUniformMatrix4fv(U.Node, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+      glBindVertexArray(g.Vao);
+      // Only the chunks in view; runs of neighbouring chunks go in one call.
+      const Frustum frustum(v.Projection * v.View);
+      uint32_t runFirst = 0, runCount = 0;
+      auto flush = [&] {
+        if (runCount)
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<size_t>(runFirst) * sizeof(uint32_t)));
+        runCount = 0;
+      };
+      for (const TerrainChunk& c : d.Terrain->Chunks()) {
+        glm::vec3 lo, hi;
+        TransformBox(d.World, c.Lo, c.Hi, lo, hi);
+        if (!shadow && frustum.Outside(lo, hi)) {
+          flush();
+          continue;
+        }
+        if (runCount && runFirst + runCount == c.FirstIndex) {
+          runCount += c.IndexCount;
+        } else {
+          flush();
+          runFirst = c.FirstIndex;
+          runCount = c.IndexCount;
+        }
+      }
+      flush();
+      return;
+    }
+    if (!d.Model) return;
+    const ModelData& model = *d.Model;
+    const GpuGeometry& g = ModelGeometry(d.Model);
+    glBindVertexArray(g.Vao);
+    const std::vector<glm::mat4>* joints = d.Joints ? d.Joints.get() : nullptr;
+    std::vector<glm::mat4> rest;
+    if (!joints && model.HasSkin()) {
+      for (size_t j = 0; j < model.Skin.Joints.size(); ++j)
+        rest.push_back(model.RestGlobal[model.Skin.Joints[j]] * model.Skin.InverseBind[j]);
+      joints = &rest;
+    }
+    if (joints && !joints->empty())
+      glUniformMatrix4fv(U.Joints, std::min<GLsizei>(static_cast<GLsizei>(joints->size()), kMaxJoints), GL_FALSE,
+                         glm::value_ptr((*joints)[0]));
+    for (const ModelPrimitive& p : model.Primitives) {
+      const ModelMaterial* mm = p.Material >= 0 ? &model.Materials[p.Material] : nullptr;
+      unsigned tex = 0;
+      if (d.Texture) tex = textures(d.Texture);
+      else if (p.Material >= 0 && p.Material < static_cast<int>(d.MaterialTextures.size()) &&
+               d.MaterialTextures[p.Material])
+        tex = textures(d.MaterialTextures[p.Material]);
+      BindTexture(tex);
+      glUniform1i(U.HasTex, tex ? 1 : 0);
+      glm::vec4 colour = d.Colour * (mm ? mm->BaseColour : glm::vec4(1.0f));
+      glUniform4fv(U.Colour, 1, glm::value_ptr(colour));
+      if (!d.AlphaTest && mm && mm->AlphaTest) glUniform1f(U.AlphaRef, mm->AlphaCutoff);
+      const bool skinned = p.Skinned && joints && !joints->empty();
+      glUniform1i(U.Skinned, skinned ? 1 : 0);
+      const glm::mat4 node = (!skinned && p.Node >= 0) ? NodeMatrix(d, p.Node) : glm::mat4(1.0f);
+      glUniformMatrix4fv(U.Node, 1, GL_FALSE, glm::value_ptr(node));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.IndexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<size_t>(p.FirstIndex) * sizeof(uint32_t)));
+    }
+  }
+
+  static glm::mat4 NodeMatrix(const DrawObjectStep& d, int node) {
+    return d.Model->RestGlobal[node];
+  }
+
+  void DrawFlat(const std::vector<FlatVertex>& verts, const glm::mat4& mvp, unsigned tex) {
+    if (verts.empty()) return;
+    glUseProgram(FlatProgram);
+    glUniformMatrix4fv(glGetUniformLocation(FlatProgram, "uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(glGetUniformLocation(FlatProgram, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(FlatProgram, "uHasTex"), tex ? 1 : 0);
+    BindTexture(tex);
+    glBindVertexArray(FlatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+  }
+
+  static void Quad(std::vector<FlatVertex>& out, const glm::vec3 c[4], const glm::vec4& colour) {
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({c[k], uv[k], colour});
+  }
+
+  void DrawSky(const SkyStep& s, const ViewSetup& v, const TextureLookup& textures) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glm::mat4 view = v.View;
+    view[3] = glm::vec4(0, 0, 0, 1);  // the sky stays around the eye
+    const glm::mat4 mvp = v.Projection * view;
+    const float h = std::max(v.Near * 4.0f, 10.0f);
+    // front +z, back -z, left -x, right +x, top +y, bottom -y; each picture upright,
+    // seen from inside the box.
+    const glm::vec3 faces[6][4] = {
+        {{-h, h, h}, {h, h, h}, {h, -h, h}, {-h, -h, h}},
+        {{h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {h, -h, -h}},
+        {{-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-h, -h, -h}},
+        {{h, h, h}, {h, h, -h}, {h, -h, -h}, {h, -h, h}},
+        {{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}},
+        {{-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}},
+    };
+    for (int f = 0; f < 6; ++f) {
+      const unsigned tex = s.Textures[f] ? textures(s.Textures[f]) : 0;
+      if (!tex) continue;
+      Scratch.clear();
+      Quad(Scratch, faces[f], glm::vec4(1.0f));
+      DrawFlat(Scratch, mvp, tex);
+    }
+  }
+
+  void DrawParticles(const ParticlesStep& s, const ViewSetup& v, const TextureLookup& textures) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    const glm::vec3 right(v.View[0][0], v.View[1][0], v.View[2][0]);
+    const glm::vec3 up(v.View[0][1], v.View[1][1], v.View[2][1]);
+    const glm::mat4 vp = v.Projection * v.View;
+    for (const ParticleBatch& b : s.Batches) {
+      if (b.Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      Scratch.clear();
+      for (const Billboard& p : b.Particles) {
+        const glm::vec3 r = right * (p.Size * 0.5f), u = up * (p.Size * 0.5f);
+        const glm::vec3 c[4] = {p.Position - r + u, p.Position + r + u, p.Position + r - u, p.Position - r - u};
+        Quad(Scratch, c, p.Colour);
+      }
+      DrawFlat(Scratch, vp, b.Texture ? textures(b.Texture) : 0);
+    }
+  }
+
+  void FullScreen(std::vector<FlatVertex>& out, const glm::vec4& colour) {
+    out.clear();
+    const glm::vec3 c[4] = {{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
+    const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({c[k], uv[k], colour});
+  }
+
+  void UpdateGlow(const GlowStep& g) {
+    auto it = Surfaces.find(g.Surface);
+    if (it == Surfaces.end()) return;
+    Surface& s = it->second;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(BlurProgram);
+    glUniform1i(glGetUniformLocation(BlurProgram, "uTex"), 0);
+    glUniformMatrix4fv(glGetUniformLocation(BlurProgram, "uMVP"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    glViewport(0, 0, kGlowSize, kGlowSize);
+    const float spread = std::clamp(g.Spread, 0.25f, 4.0f) * 1.5f / kGlowSize;
+    FullScreen(Scratch, glm::vec4(1.0f));
+    glBindVertexArray(FlatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(FlatVertex)), Scratch.data(),
+                 GL_STREAM_DRAW);
+    const GLint step = glGetUniformLocation(BlurProgram, "uStep");
+    // Horizontal from the surface into glow 0 (shrinking it), vertical into glow 1.
+    glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[0]);
+    BindTexture(s.Colour);
+    glUniform2f(step, spread, 0.0f);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[1]);
+    BindTexture(s.GlowTex[0]);
+    glUniform2f(step, 0.0f, spread);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    s.HasGlow = true;
+  }
+
+  void DrawGlow(const GlowStep& g) {
+    auto it = Surfaces.find(g.Surface);
+    if (it == Surfaces.end() || !it->second.HasGlow || g.Strength <= 0.0f) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    FullScreen(Scratch, glm::vec4(glm::vec3(g.Colour) * g.Colour.a * g.Strength, 1.0f));
+    DrawFlat(Scratch, glm::mat4(1.0f), it->second.GlowTex[1]);
+  }
+
+  void RestoreState() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
+  }
+};
+
+SceneRendererGL::SceneRendererGL() : P(std::make_unique<Impl>()) {}
+SceneRendererGL::~SceneRendererGL() = default;
+
+void SceneRendererGL::FrameCleared() {}
+
+void SceneRendererGL::EndFrame() {
+  for (auto it = P->Geometry.begin(); it != P->Geometry.end();) {
+    if (it->second.Owner.expired()) {
+      Impl::FreeGeometry(it->second);
+      it = P->Geometry.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRendererGL::Draw(const SceneCmd& cmd, const Target& given, const TextureLookup& textures) {
+  static const ViewSetup kNoView;
+  const ViewSetup& v = cmd.View ? *cmd.View : kNoView;
+  Impl& p = *P;
+  // Inside a surface the bound framebuffer is the surface's own: keep the frame's target.
+  if (p.ActiveSurface == 0) p.Frame = given;
+  const Target& frame = p.Frame;
+  if (const auto* s = std::get_if<SurfaceStep>(&cmd.Step)) {
+    if (s->Begin) {
+      Surface& surf = p.GetSurface(s->Surface, s->Width, s->Height);
+      p.ActiveSurface = s->Surface;
+      glBindFramebuffer(GL_FRAMEBUFFER, surf.Fbo);
+      glViewport(0, 0, surf.Width, surf.Height);
+      glDepthMask(GL_TRUE);
+      glClearColor(0, 0, 0, 0);
+      glClearDepth(1.0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      p.ActiveSurface = 0;
+    }
+    p.BindTarget(frame);
+    p.RestoreState();
+    return;
+  }
+  if (const auto* g = std::get_if<GlowStep>(&cmd.Step)) {
+    if (g->Draw) {
+      p.BindTarget(frame);
+      p.DrawGlow(*g);
+    } else {
+      p.UpdateGlow(*g);
+      p.BindTarget(frame);
+    }
+    p.RestoreState();
+    return;
+  }
+  p.BindTarget(frame);
+  if (const auto* d = std::get_if<DrawObjectStep>(&cmd.Step)) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    bool blend = d->Colour.a < 1.0f;
+    if (d->Model)
+      for (const ModelMaterial& m : d->Model->Materials) blend = blend || m.Blend;
+    if (blend) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    p.DrawObject(*d, v, textures, false);
+  } else if (const auto* sky = std::get_if<SkyStep>(&cmd.Step)) {
+    p.DrawSky(*sky, v, textures);
+  } else if (const auto* parts = std::get_if<ParticlesStep>(&cmd.Step)) {
+    p.DrawParticles(*parts, v, textures);
+  } else if (const auto* sh = std::get_if<ShadowStep>(&cmd.Step)) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -2.0f);
+    glm::vec3 l = sh->LightDirection;
+    if (std::fabs(l.y) < 1e-3f) l.y = -1e-3f;
+    for (size_t i = 0; i < sh->Casters.size(); ++i) {
+      // Flattens every point along the light onto the plane y = ground.
+      const float ground = i < sh->GroundHeights.size() ? sh->GroundHeights[i] : 0.0f;
+      glm::mat4 flatten(1.0f);
+      flatten[1] = glm::vec4(-l.x / l.y, 0.0f, -l.z / l.y, 0.0f);
+      flatten[3] = glm::vec4(ground * l.x / l.y, ground, ground * l.z / l.y, 1.0f);
+      DrawObjectStep caster = sh->Casters[i];
+      caster.World = flatten * caster.World;
+      caster.Lit = false;
+      p.DrawObject(caster, v, textures, true);
+    }
+  }
+  p.RestoreState();
+}
+
+}  // namespace tvcore

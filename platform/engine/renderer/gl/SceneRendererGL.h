@@ -1,0 +1,41 @@
+#pragma once
+// Draws the 3D scene steps of a frame (meshes, actors, landscapes, sky, particles, render
+// surfaces and the glow, the shadow pass) with OpenGL 3.3 core. Used by the gl renderer
+// for every SceneCmd of the frame, in order; needs the renderer's context current.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "../../core/SceneCommands.h"
+
+namespace tvcore {
+
+class SceneRendererGL {
+public:
+  SceneRendererGL();
+  ~SceneRendererGL();
+  SceneRendererGL(const SceneRendererGL&) = delete;
+  SceneRendererGL& operator=(const SceneRendererGL&) = delete;
+
+  // Where the frame is drawn: a framebuffer (0: the window's) and its viewport.
+  struct Target {
+    unsigned Framebuffer = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  // The GL texture of an engine texture index; 0 when the index names no texture.
+  using TextureLookup = std::function<unsigned(int index)>;
+
+  // Draws one step. The GL state the 2D drawing relies on is restored afterwards: no depth
+  // test, alpha blending, no program or vertex array bound, texture unit 0 active.
+  void Draw(const SceneCmd& cmd, const Target& frame, const TextureLookup& textures);
+  // The frame's depth was cleared by ClearFrame.
+  void FrameCleared();
+  // Frees GPU copies of models and terrains that no longer exist.
+  void EndFrame();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> P;
+};
+
+}  // namespace tvcore
