@@ -195,6 +195,20 @@ TEST(Terrain, HeightsFollowTheHeightMap) {
   EXPECT_FLOAT_EQ(t.HeightAt(999, 999), 250.0f);
   EXPECT_EQ(t.Indices().size(), 2u * 2u * 6u);
   EXPECT_THROW(TerrainData(grey, 0, 2, p), std::invalid_argument);
+
+  // Chunks: 2 x 1 chunks of 2 cells a side, each a contiguous run of the indices with its
+  // own bounds (heights included).
+  p.ChunksX = 2;
+  p.Origin = {10, 5, 0};
+  TerrainData two(grey, 3, 2, p);
+  ASSERT_EQ(two.Chunks().size(), 2u);
+  EXPECT_EQ(two.Chunks()[0].FirstIndex, 0u);
+  EXPECT_EQ(two.Chunks()[0].IndexCount, 24u);
+  EXPECT_EQ(two.Chunks()[1].FirstIndex, 24u);
+  EXPECT_EQ(two.Chunks()[0].Lo, glm::vec3(10, 5, 0));
+  EXPECT_EQ(two.Chunks()[1].Hi.x, 10.0f + 512.0f);
+  EXPECT_FLOAT_EQ(two.Chunks()[1].Hi.y, 5.0f + 250.0f);
+  EXPECT_EQ(two.Indices().size(), 48u);
 }
 
 TEST(Particles, EmitsAtRateWithinCapacityAndLifetime) {

@@ -259,6 +259,7 @@ struct SceneRendererGL::Impl {
   GLuint ObjectProgram = 0, FlatProgram = 0, BlurProgram = 0;
   ObjectUniforms U{};
   GLuint FlatVao = 0, FlatVbo = 0;
+  GLint FlatMVP = -1, FlatTex = -1, FlatHasTex = -1;
   GLuint WhiteTexture = 0;
   GLuint RepeatSampler = 0;  // model and terrain textures tile; the 2D textures clamp
   std::unordered_map<const void*, GpuGeometry> Geometry;
@@ -271,6 +272,9 @@ struct SceneRendererGL::Impl {
     ObjectProgram = Link(kObjectVS, kObjectFS);
     FlatProgram = Link(kFlatVS, kFlatFS);
     BlurProgram = Link(kFlatVS, kBlurFS);
+    FlatMVP = glGetUniformLocation(FlatProgram, "uMVP");
+    FlatTex = glGetUniformLocation(FlatProgram, "uTex");
+    FlatHasTex = glGetUniformLocation(FlatProgram, "uHasTex");
     auto loc = [&](const char* n) { return glGetUniformLocation(ObjectProgram, n); };
     U = {loc("uWorld"), loc("uNode"), loc("uViewProj"), loc("uSkinned"), loc("uJoints"), loc("uUVScale"),
          loc("uTex"), loc("uHasTex"), loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"),
@@ -583,9 +587,9 @@ struct SceneRendererGL::Impl {
   void DrawFlat(const std::vector<FlatVertex>& verts, const glm::mat4& mvp, unsigned tex) {
     if (verts.empty()) return;
     glUseProgram(FlatProgram);
-    glUniformMatrix4fv(glGetUniformLocation(FlatProgram, "uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform1i(glGetUniformLocation(FlatProgram, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(FlatProgram, "uHasTex"), tex ? 1 : 0);
+    glUniformMatrix4fv(FlatMVP, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(FlatTex, 0);
+    glUniform1i(FlatHasTex, tex ? 1 : 0);
     BindTexture(tex);
     glBindVertexArray(FlatVao);
     glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
