@@ -1,7 +1,6 @@
 #include "uMain.h"
 
 #include <array>
-#include <clocale>
 #include <ctime>
 #include <string>
 
@@ -34,7 +33,8 @@ namespace {
 constexpr std::uint32_t kPlayTimeTickMs = 36000;  // play time is counted in 36-second units
 constexpr std::uint32_t kMissionTickMs = 1000;
 
-// The screens by game state. A state that is not listed selects no routine.
+// The screens by game state. A state that is not listed selects no routine; the screens of
+// the menus and the missions take their places here as their routines exist.
 struct TScreenEntry {
   std::uint8_t state;
   TScreenRoutine routine;

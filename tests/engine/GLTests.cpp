@@ -239,3 +239,13 @@ TEST_F(GLEngineTest, TextureFilterLevel) {
   int trilinear = centreValue(4);
   EXPECT_NEAR(trilinear, bilinear, 3);
 }
+
+// An engine still held when SDL shuts down (program end) is released without GL calls.
+TEST_F(GLEngineTest, EngineOutlivingSdlIsReleasedQuietly) {
+  engine->ClearFrame(0);
+  engine->PresentFrame();
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_Quit();
+  EXPECT_NO_FATAL_FAILURE(engine.reset());
+}

@@ -166,7 +166,13 @@ public:
   }
 
   ~GLRenderer() override {
-    SDL_GL_MakeCurrent(window_, context_);
+    // At program end SDL may already be shut down (or the window gone): then no GL call may
+    // be made, and what the context held goes with the process.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_MakeCurrent(window_, context_) != 0) {
+      (void)scene_.release();
+      textures_.Abandon();
+      return;
+    }
     scene_.reset();
     textures_.Forget(0);
     for (auto& [i, f] : fonts_) glDeleteTextures(1, &f.id);

@@ -18,6 +18,8 @@ public:
   GLuint Get(EngineCore& core, int index);
   // Drops the copy of `index` (0: all).
   void Forget(int index);
+  // Forgets every copy without GL calls (the context is gone).
+  void Abandon() { entries_.clear(); }
 
 private:
   struct Entry {
