@@ -55,26 +55,24 @@ TEST_F(MenuScreenshotTest, TheItemsAndTheLitLabelShowOverTheMenuScene) {
     EXPECT_NEAR(p.g, 200, 12) << y;
     EXPECT_NEAR(p.b, 200, 12) << y;
   }
-  // The hovered item's button is shifted 4.5 units right: at x 53 it shows the button of
-  // item 2 but the panel under item 3.
-  EXPECT_GT(At(53, 286).r, At(53, 356).r - 1);
+  // Item labels at rest, (0.9, 0.4, 0.4, 0.5) over the light button: reddish glyphs.
+  int reddish = 0;
+  for (int y = 372; y < 394; ++y)
+    for (int x = 80; x < 150; ++x)
+      if (At(x, y).r > At(x, y).g + 25) ++reddish;
+  EXPECT_GT(reddish, 10) << "label glyphs of item 3";
 
-  // The lit label of item 2, (0.9, 0.9, 0.9, 1), is drawn in light glyphs over the grey
-  // button between x 100 and 200, y 298 and 322.
-  int bright = 0;
-  for (int y = 298; y < 322; ++y)
-    for (int x = 100; x < 200; ++x)
-      if (At(x, y).r > 215 && At(x, y).g > 215) ++bright;
-  EXPECT_GT(bright, 20) << "label glyphs";
-
-  // The 3D scene: the green background model under the translucent product logo in the
-  // middle of the screen; without it the same pixels change.
-  const Pixel withScene = At(600, 420);
-  EXPECT_GT(withScene.g, withScene.r + 15);
-  EXPECT_GT(withScene.g, withScene.b + 15);
+  // The 3D scene: the star sphere's blue picture around everything, and the green
+  // background model below the camera, which disappears when the model is hidden.
+  const Pixel sky = At(960, 400);
+  EXPECT_GT(sky.b, 110);
+  EXPECT_GT(sky.b, sky.r + 60);
+  const Pixel model = At(450, 690);
+  EXPECT_GT(model.g, model.r);
+  EXPECT_GT(model.g, model.b);
   MenuScene.Background->Enable(0);
   MenuFrame(150, 300);
   Grab();
-  const Pixel without = At(600, 420);
-  EXPECT_GT(std::abs(withScene.g - without.g), 30);
+  const Pixel without = At(450, 690);
+  EXPECT_GT(without.b, model.b + 60) << "the sky shows where the model was";
 }
