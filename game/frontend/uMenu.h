@@ -3,13 +3,77 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ShortString.h"
 
+class ITVActor;
+class ITVMesh;
+
+// ---- Main menu ----
+
 // Screen 100, the main menu: seven items leading to the pilots, the version, the high
-// scores, the settings, the credits, the help and the exit screen. One frame per call.
+// scores, the settings, the credits, the help and the exit screen, a hover sound, and a
+// once-per-run sequence of captions at the bottom. One frame per call; no set-up of its own.
 void MainMenuScreen();
+
+// Highlight of main-menu item k (1..7), 0 .. 0.5; index 0 unused.
+extern std::array<double, 8> MenuItemHighlight;
+// The item hovered last, 0 until the first hover of the run; never cleared.
+extern std::uint8_t LastHoveredItem;
+// Phase 0 .. 14 of the caption sequence (14 = finished) and the fade 0 .. 1 of its caption.
+// The sequence runs once per program run, advancing only while the main menu is shown.
+extern std::uint8_t IntroCaptionPhase;
+extern double IntroCaptionFade;
+
+// The upward scroll of the credits strip in layout units; the credits item starts it at
+// 300 - GameConfig.Width, the credits screen advances it.
+extern double CreditsScroll;
+
+// ---- Menu scene ----
+
+// The 3D objects of the menu background, built by BuildMenuScene. Assigning a field releases
+// the object held before.
+struct TMenuScene {
+  std::shared_ptr<ITVActor> PilotFigure;    // "Spawacz", animation by the pilot's ship type
+  std::shared_ptr<ITVMesh> Background;      // "Menu_Tlo_TVM", turned by the screens
+  std::shared_ptr<ITVMesh> Spare1;          // never set or read
+  std::shared_ptr<ITVMesh> Spare2;          // never set or read
+  std::shared_ptr<ITVMesh> Spare3;          // never set or read
+  std::shared_ptr<ITVMesh> Carousel;        // "Sel_Tlo_TVM", shown only by the ship selection
+  std::shared_ptr<ITVMesh> Stars;           // "Menu_Tlo_Stars", star sphere of radius 5000
+  std::shared_ptr<ITVMesh> CreditsLogo1;    // "Credits_Logo", radius 200, shown by the credits
+  std::shared_ptr<ITVMesh> CreditsLogo2;    // "Credits_Logo", radius 160, shown by the credits
+  std::shared_ptr<ITVMesh> MenuShip1;       // "Menu_Statek1_TVM", a random ship type
+  std::shared_ptr<ITVMesh> MenuShip2;       // "Menu_Statek2_TVM", another random draw
+  std::shared_ptr<ITVMesh> HangarShip;      // "Menu_Statek3_TVM", the pilot's ship and skin
+};
+extern TMenuScene MenuScene;
+
+// The ship-selection carousel's angle and turn; BuildMenuScene sets both to 0.
+extern double CarouselAngle;
+extern double CarouselTurn;
+
+// ---- Help pages ----
+
+// The help page on display, 1..22 in steady use; 0 at program start.
+extern std::uint8_t HelpPageNo;
+// The texts and the picture of HelpPageNo are in memory; a page turn clears it.
+extern bool HelpPageLoaded;
+// Time left before the next page turn is accepted.
+extern double HelpTurnDelay;
+struct THelpPage {
+  rt::ShortString<20> Title{};
+  rt::ShortString<40> Subtitle{};
+  std::array<rt::ShortString<55>, 7> Lines{};
+};
+extern THelpPage HelpPage;
+
+// Reads help page n: its texts from "Lang\<language>_h<n>.dat" into HelpPage and its
+// picture "Graphics\Help\<n>.bmp" as the texture "help_tex"; sets HelpPageLoaded. A missing
+// page file raises rt::EInOutError "File not found"; a missing picture raises ETVError.
+void LoadHelpPage(std::int32_t n);
 
 // The current mission of the current pilot, as its mission text file describes it.
 // A field changes only when its own line is read; the record is never cleared as a whole.

@@ -139,6 +139,7 @@ void BuildDataSet(const std::string& folder) {
   fixtures::WriteWma(folder + "sound/load.wma", 0.5);
   for (const char* name : kWmaMusic) fixtures::WriteWma(folder + "music/" + name + ".wma", 0.5);
 
+  WriteMenuSceneFiles(folder);
   built.insert(folder);
 }
 

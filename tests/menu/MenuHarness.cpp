@@ -1,0 +1,116 @@
+#include "MenuHarness.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ShortString.h"
+#include "core/EngineCore.h"
+#include "uMain.h"
+#include "uMenu.h"
+#include "uMenuFrame.h"
+#include "uProfile.h"
+
+namespace {
+
+// The menu's globals live for the whole run of the program; each test starts a new run.
+void ResetMenuGlobals() {
+  MenuItemHighlight.fill(0);
+  LastHoveredItem = 0;
+  IntroCaptionPhase = 0;
+  IntroCaptionFade = 0;
+  CreditsScroll = 0;
+  MenuLightPulse = 0;
+  MenuLightDir = 0;
+  BackHighlight = 0;
+  ProfileLightPulse = 0;
+  ProfileLightDir = 0;
+  MenuScene = TMenuScene{};
+  CarouselAngle = CarouselTurn = 0;
+  HelpPageNo = 0;
+  HelpPageLoaded = false;
+  HelpTurnDelay = 0;
+  HelpPage = THelpPage{};
+}
+
+}  // namespace
+
+void MenuTest::SetUp() {
+  GameTest::SetUp();
+  ResetMenuGlobals();
+}
+
+void MenuTest::StartToMainMenu() {
+  // Long frames take the logo, the title and their fades quickly; the menu then runs at
+  // the harness's frame time.
+  tvtest::SetFixedFrameTime(500);
+  CreateGame();
+  FinishIntro();
+  RunUntilState(100);
+  ASSERT_EQ(ScreenState, 100);
+  ASSERT_TRUE(boxes.empty()) << boxes.front().text;
+  SetFrameTime(kFrameMs);
+}
+
+void MenuTest::PointAt(int x, int y, bool button) {
+  tvtest::QueueInput({tvtest::Mouse(x, y), tvtest::Button(1, button)});
+  tvtest::ApplyNextInput();
+}
+
+int MenuTest::MenuFrame(int x, int y, bool button) {
+  PointAt(x, y, button);
+  const std::int64_t before = tvcore::Current().clock.FramesPresented();
+  IdlePass();
+  return static_cast<int>(tvcore::Current().clock.FramesPresented() - before);
+}
+
+void MenuTest::SetFrameTime(float ms) {
+  tvtest::SetFixedFrameTime(ms);
+  mf->Engine->ClearFrame(-1);
+  mf->Engine->PresentFrame();
+}
+
+void MenuTest::StopAllSounds() {
+  for (int i = 0; i < audio::TSongListCollection::Count; ++i) mf->Sound.Items(i).Stop();
+}
+
+std::set<int> MenuTest::PlayingSounds() {
+  std::set<int> playing;
+  for (int i = 0; i < audio::TSongListCollection::Count; ++i)
+    if (mf->Sound.Items(i).Playing()) playing.insert(i);
+  return playing;
+}
+
+namespace {
+
+template <class T>
+std::vector<T> Between(const tvcore::Frame& frame, const std::string& begin, const std::string& end) {
+  std::vector<T> out;
+  bool inside = false;
+  for (const auto& c : frame.commands) {
+    if (const auto* call = std::get_if<tvcore::CallCmd>(&c)) {
+      if (call->name == begin) inside = true;
+      if (call->name == end) inside = false;
+    } else if (const T* item = std::get_if<T>(&c)) {
+      if (inside) out.push_back(*item);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<tvcore::QuadCmd> MenuTest::Batch2D(const tvcore::Frame& frame) {
+  return Between<tvcore::QuadCmd>(frame, "Begin2D", "End2D");
+}
+
+std::vector<tvcore::TextCmd> MenuTest::TextBatch(const tvcore::Frame& frame) {
+  return Between<tvcore::TextCmd>(frame, "BeginText", "EndText");
+}
+
+TVColour MenuTest::Colour(double r, double g, double b, double a) { return MenuColour(r, g, b, a); }
+
+std::string MenuTest::Text(const tvcore::TextCmd& t) {
+  std::string out;
+  for (char32_t c : t.text) out += c < 128 ? static_cast<char>(c) : '?';
+  return out;
+}
