@@ -217,8 +217,12 @@ Mesh Carousel() {
   m.Colour(Hex(0x90A0C0));
   m.Cylinder({0, -30, 0}, {0, 60, 0}, 260, 200, 16);
   static constexpr float kSectorMiddle[kShipTypes + 1] = {0, 68.0f, 278.0f, 0.0f, 212.0f, 134.5f};
+  // The game turns the carousel by 20 degrees when it builds the scene and then by the
+  // selection angle, so each ship stands 20 degrees further round.
+  constexpr float kBuildTurn = 20.0f;
   for (int t = 1; t <= kShipTypes; ++t) {
-    const float phi = glm::radians(kSectorMiddle[t]);
+    const float sector = kSectorMiddle[t] + kBuildTurn;
+    const float phi = glm::radians(sector);
     const vec3 d(-std::cos(phi), 0, -std::sin(phi));
     const vec3 p = d * 1050.0f;
     m.Colour(Hex(ShipColour(t)));
@@ -226,7 +230,7 @@ Mesh Carousel() {
     m.Colour(Hex(0xD0D8E8));
     m.Cylinder(p + vec3(0, 20, 0), p + vec3(0, 60, 0), 80, 60, 8);
     m.Box(d * 600.0f + vec3(0, -28, 0), {40, 8, 40});
-    m.Push(Translate(p + vec3(0, 100, 0)) * RotateDeg({0, 1, 0}, 90.0f - kSectorMiddle[t]) *
+    m.Push(Translate(p + vec3(0, 100, 0)) * RotateDeg({0, 1, 0}, 90.0f - sector) *
            ScaleBy(vec3(1.1f)));
     const Mesh ship = BuildShip(t);
     const auto& vs = ship.Vertices();
