@@ -13,6 +13,7 @@
 
 #include "Campaign.h"
 #include "Generation.h"
+#include "MediaPaths.h"
 
 namespace {
 
@@ -65,40 +66,7 @@ std::vector<std::uint32_t> Indices(const tinygltf::Model& m, const tinygltf::Pri
   return Read<std::uint32_t>(m, p.indices);
 }
 
-std::vector<std::string> Lines(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
-
-// Every static model the game loads, as the game names it.
-std::vector<std::string> MeshPaths() {
-  std::vector<std::string> p;
-  for (int t = 1; t <= 5; ++t) p.push_back("models\\ship" + std::to_string(t) + "\\fighter.tvm");
-  for (int m = 1; m <= 14; ++m) {
-    p.push_back("models\\alienship" + std::to_string(m) + "\\shot1.tvm");
-    p.push_back("models\\alienship" + std::to_string(m) + "\\alienship" + std::to_string(m) + ".tvm");
-  }
-  for (int n = 1; n <= kMissionCount; ++n) p.push_back("models\\bosses\\boss" + std::to_string(n) + ".tvM");
-  for (const char* w : {"laser", "plasma", "gauss", "machinegun"})
-    for (int l = 1; l <= 4; ++l) p.push_back(std::string("models\\guns\\") + w + "lv" + std::to_string(l) + ".tvm");
-  p.push_back("models\\guns\\rakieta.tvm");
-  p.push_back("models\\powerups\\shield.tvm");
-  p.push_back("models\\mainmenu\\mainmenu.tvm");
-  p.push_back("models\\selection\\selection.tvm");
-  for (const auto& ms : kMissions) {
-    const std::string dir = std::string("models\\") + ms.MapFolder + "\\obiekty\\";
-    const auto lista = Lines(Find(dir + "lista.dat"));
-    const int n = lista.empty() ? 0 : std::stoi(lista[0]);
-    for (int i = 1; i <= n && i < static_cast<int>(lista.size()); ++i)
-      p.push_back(dir + (lista[i] == "flaga.tvm" ? std::string("!cannon.tvm") : lista[i].substr(0, 30)));
-  }
-  return p;
-}
+using media_test::MeshPaths;
 
 std::vector<std::string> ActorPaths() {
   std::vector<std::string> p;
