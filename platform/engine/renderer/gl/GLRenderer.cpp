@@ -15,6 +15,7 @@
 
 #include "../../core/EngineCore.h"
 #include "../Renderer.h"
+#include "GLProgram.h"
 #include "GLScene.h"
 #include "GLTextures.h"
 
@@ -59,21 +60,6 @@ void Colour(Vertex& v, TVColour c) {
   v.a = rec.a;
 }
 
-GLuint Compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw ETVError(std::string("InitDisplay: shader does not compile: ") + log);
-  }
-  return s;
-}
-
 class GLRenderer final : public Renderer {
 public:
   GLRenderer(SDL_Window* window, int width, int height, int samples)
@@ -92,13 +78,7 @@ public:
     }
     SDL_GL_SetSwapInterval(0);
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = LinkProgram(kVertexShader, kFragmentShader, "InitDisplay");
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
 

@@ -1,0 +1,13 @@
+#pragma once
+// Shader programs of the GL renderers.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace tvcore {
+
+// Compiles and links a vertex and a fragment shader into a program. A shader that does not
+// compile or a program that does not link raises ETVError with `who` and the GL log.
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const std::string& who);
+
+}  // namespace tvcore
