@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,14 @@
 #include <stb_image_write.h>
 
 namespace {
+
+// CPU time of the calling thread: with llvmpipe, the thread that issues the GL calls also
+// runs the vertex stage and sorts triangles into screen tiles, while its own threads shade.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 std::string Picture(const std::filesystem::path& dir, const std::string& name, int size, int seed) {
   std::vector<unsigned char> rgb(static_cast<size_t>(size) * size * 3);
@@ -208,14 +217,18 @@ int main(int argc, char** argv) {
   if (gl) glFinish();
   const auto wall0 = std::chrono::steady_clock::now();
   const std::clock_t cpu0 = std::clock();
+  const double main0 = ThreadCpuSeconds();
   for (int n = 0; n < frames; ++n) {
     frame(n);
     if (gl) glFinish();
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+  const double mainCpu = ThreadCpuSeconds() - main0;
   if (gl)
-    std::printf("gl: %d frames at 1024x768 in %.2f s: %.1f frames per second\n", frames, wall, frames / wall);
+    std::printf("gl: %d frames at 1024x768 in %.2f s: %.1f frames per second; CPU per frame: %.1f ms on the "
+                "calling thread, %.1f ms in all\n",
+                frames, wall, frames / wall, 1000.0 * mainCpu / frames, 1000.0 * cpu / frames);
   else
     std::printf("null: %d frames: %.3f ms per frame wall, %.3f ms CPU\n", frames, 1000.0 * wall / frames,
                 1000.0 * cpu / frames);

@@ -17,6 +17,7 @@
 #include "../Renderer.h"
 #include "GLProgram.h"
 #include "GLScene.h"
+#include "GLStream.h"
 #include "GLTextures.h"
 
 namespace tvcore {
@@ -82,10 +83,10 @@ public:
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
 
+    stream_ = std::make_unique<GLStream>();
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_->Buffer());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -150,6 +151,7 @@ public:
     // be made, and what the context held goes with the process.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_MakeCurrent(window_, context_) != 0) {
       (void)scene_.release();
+      (void)stream_.release();
       textures_.Abandon();
       return;
     }
@@ -163,7 +165,7 @@ public:
     glDeleteFramebuffers(1, &fbo_);
     glDeleteTextures(1, &outColour_);
     glDeleteFramebuffers(1, &outFbo_);
-    glDeleteBuffers(1, &vbo_);
+    stream_.reset();
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -184,6 +186,7 @@ public:
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     Begin2DState();
     bool onOutput = false;
+    std::vector<const SceneCmd*> run;
     for (const auto& cmd : frame.commands) {
       if (auto* call = std::get_if<CallCmd>(&cmd)) {
         // The cursor and the fade go over a copy of the picture, never into the picture.
@@ -215,8 +218,14 @@ public:
       } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
         Text(*t, core);
       } else if (auto* s = std::get_if<SceneCmd>(&cmd)) {
+        // Consecutive 3D steps go to the scene renderer together, so that it can draw
+        // repeated models in one call.
         Flush();
-        scene_->Draw(*s, core, textures_);
+        run.push_back(s);
+        const std::size_t next = static_cast<std::size_t>(&cmd - frame.commands.data()) + 1;
+        if (next < frame.commands.size() && std::holds_alternative<SceneCmd>(frame.commands[next])) continue;
+        scene_->Draw(run, core, textures_);
+        run.clear();
         Begin2DState();
       }
     }
@@ -262,7 +271,6 @@ private:
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     batchTex_ = 0;
     batchMode_ = GL_TRIANGLES;
   }
@@ -276,9 +284,8 @@ private:
   void Flush() {
     if (verts_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTex_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(batchMode_, 0, static_cast<GLsizei>(verts_.size()));
+    const std::size_t offset = stream_->Push(verts_.data(), verts_.size() * sizeof(Vertex), sizeof(Vertex));
+    glDrawArrays(batchMode_, static_cast<GLint>(offset / sizeof(Vertex)), static_cast<GLsizei>(verts_.size()));
     verts_.clear();
   }
 
@@ -364,7 +371,8 @@ private:
   SDL_Window* window_;
   SDL_GLContext context_ = nullptr;
   int width_, height_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  GLuint program_ = 0, vao_ = 0, white_ = 0;
+  std::unique_ptr<GLStream> stream_;
   GLint uScreen_ = -1, uTexture_ = -1;
   GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
   int samples_ = 0;

@@ -15,7 +15,7 @@ static std::unique_ptr<SceneRendererGL>& Renderer3D(GLScene* scene) {
 GLScene::GLScene() = default;
 GLScene::~GLScene() { Renderer3D(this).reset(); }
 
-void GLScene::Draw(const SceneCmd& cmd, EngineCore& core, GLTextures& textures) {
+void GLScene::Draw(const std::vector<const SceneCmd*>& run, EngineCore& core, GLTextures& textures) {
   auto& r = Renderer3D(this);
   if (!r) r = std::make_unique<SceneRendererGL>();
   SceneRendererGL::Target target;
@@ -27,7 +27,7 @@ void GLScene::Draw(const SceneCmd& cmd, EngineCore& core, GLTextures& textures) 
   target.Y = vp[1];
   target.Width = vp[2];
   target.Height = vp[3];
-  r->Draw(cmd, target, [&](int index) { return static_cast<unsigned>(textures.Get(core, index)); });
+  r->Draw(run, target, [&](int index) { return static_cast<unsigned>(textures.Get(core, index)); });
 }
 
 }  // namespace tvcore

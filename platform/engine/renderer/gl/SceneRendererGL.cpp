@@ -13,6 +13,7 @@
 
 #include "../../TVTypes.h"
 #include "GLProgram.h"
+#include "GLStream.h"
 
 namespace tvcore {
 
@@ -21,19 +22,24 @@ namespace {
 constexpr int kMaxJoints = 64;
 constexpr int kMaxLights = 8;
 constexpr int kGlowSize = 256;
+constexpr std::size_t kFlushTriangles = 8000;
 
-const char* kObjectVS = R"(#version 330 core
+// The object program comes in variants: SKINNED blends the vertex between joints, SHADOW
+// paints the flattened shadow in one colour.
+const char* kObjectVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColour;
 layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uWorld;
+layout(location = 6) in mat4 aWorld;   // per instance: the object's placement (6..9)
+layout(location = 10) in vec4 aTint;   // per instance: the object's colour and alpha
 uniform mat4 uNode;
 uniform mat4 uViewProj;
-uniform bool uSkinned;
+#ifdef SKINNED
 uniform mat4 uJoints[64];
+#endif
 uniform vec2 uUVScale;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -41,24 +47,24 @@ out vec2 vUV;
 out vec4 vColour;
 void main() {
   mat4 m = uNode;
-  if (uSkinned) {
-    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
-    if (total > 0.0) {
-      m = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-          aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    }
+#ifdef SKINNED
+  float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+  if (total > 0.0) {
+    m = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+        aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
   }
-  mat4 w = uWorld * m;
+#endif
+  mat4 w = aWorld * m;
   vec4 wp = w * vec4(aPos, 1.0);
   vWorldPos = wp.xyz;
   vNormal = mat3(w) * aNormal;
   vUV = aUV * uUVScale;
-  vColour = aColour;
+  vColour = aColour * aTint;
   gl_Position = uViewProj * wp;
 }
 )";
 
-const char* kObjectFS = R"(#version 330 core
+const char* kObjectFS = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -80,12 +86,14 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
 uniform float uAlphaRef;
-uniform bool uShadow;
 out vec4 fragColour;
 void main() {
-  if (uShadow) { fragColour = vec4(0.0, 0.0, 0.0, 0.35); return; }
+#ifdef SHADOW
+  fragColour = vec4(0.0, 0.0, 0.0, 0.35);
+#else
   vec4 base = vColour * uColour;
   if (uHasTex) base *= texture(uTex, vUV);
+
   if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
   vec3 rgb = base.rgb;
   if (uLit) {
@@ -112,6 +120,7 @@ void main() {
     rgb = mix(rgb, uFogColour, f);
   }
   fragColour = vec4(rgb, base.a);
+#endif
 }
 )";
 
@@ -184,10 +193,18 @@ struct Surface {
 
 // Uniform locations of the object program.
 struct ObjectUniforms {
-  GLint World, Node, ViewProj, Skinned, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
+  GLint Node, ViewProj, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
       Emissive, LightCount, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
-      AlphaRef, Shadow;
+      AlphaRef;
 };
+
+// One variant of the object program, with the view whose uniforms it holds.
+struct ObjectProgram {
+  GLuint Id = 0;
+  ObjectUniforms U{};
+  std::uint64_t ViewSerial = 0;
+};
+enum : int { kVariantSkinned = 1, kVariantShadow = 2, kVariants = 4 };
 
 // World-space bounds of a box under a matrix.
 void TransformBox(const glm::mat4& m, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo, glm::vec3& outHi) {
@@ -225,9 +242,10 @@ struct Frustum {
 }  // namespace
 
 struct SceneRendererGL::Impl {
-  GLuint ObjectProgram = 0, FlatProgram = 0, BlurProgram = 0;
-  ObjectUniforms U{};
-  GLuint FlatVao = 0, FlatVbo = 0;
+  ObjectProgram Programs[kVariants];
+  GLuint FlatProgram = 0, BlurProgram = 0;
+  std::unique_ptr<GLStream> Stream;
+  GLuint FlatVao = 0;
   GLint FlatMVP = -1, FlatTex = -1, FlatHasTex = -1;
   GLuint WhiteTexture = 0;
   GLuint RepeatSampler = 0;  // model and terrain textures tile; the 2D textures clamp
@@ -238,22 +256,27 @@ struct SceneRendererGL::Impl {
   std::vector<FlatVertex> Scratch;
 
   Impl() {
-    ObjectProgram = Link(kObjectVS, kObjectFS);
+    for (int variant = 0; variant < kVariants; ++variant) {
+      std::string defines = "#version 330 core\n";
+      if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
+      if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
+      ObjectProgram& pr = Programs[variant];
+      pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
+      auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
+      pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
+              loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"), loc("uLightCount"),
+              loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
+              loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef")};
+    }
     FlatProgram = Link(kFlatVS, kFlatFS);
     BlurProgram = Link(kFlatVS, kBlurFS);
     FlatMVP = glGetUniformLocation(FlatProgram, "uMVP");
     FlatTex = glGetUniformLocation(FlatProgram, "uTex");
     FlatHasTex = glGetUniformLocation(FlatProgram, "uHasTex");
-    auto loc = [&](const char* n) { return glGetUniformLocation(ObjectProgram, n); };
-    U = {loc("uWorld"), loc("uNode"), loc("uViewProj"), loc("uSkinned"), loc("uJoints"), loc("uUVScale"),
-         loc("uTex"), loc("uHasTex"), loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"),
-         loc("uEmissive"), loc("uLightCount"), loc("uLightPos"), loc("uLightColour"), loc("uLightRange"),
-         loc("uFog"), loc("uFogColour"), loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"),
-         loc("uShadow")};
+    Stream = std::make_unique<GLStream>();
     glGenVertexArrays(1, &FlatVao);
-    glGenBuffers(1, &FlatVbo);
     glBindVertexArray(FlatVao);
-    glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, Stream->Buffer());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, Pos)));
     glEnableVertexAttribArray(1);
@@ -278,11 +301,11 @@ struct SceneRendererGL::Impl {
   ~Impl() {
     for (auto& [k, g] : Geometry) FreeGeometry(g);
     for (auto& [k, s] : Surfaces) FreeSurface(s);
-    glDeleteProgram(ObjectProgram);
+    for (ObjectProgram& pr : Programs) glDeleteProgram(pr.Id);
     glDeleteProgram(FlatProgram);
     glDeleteProgram(BlurProgram);
     glDeleteVertexArrays(1, &FlatVao);
-    glDeleteBuffers(1, &FlatVbo);
+    Stream.reset();
     glDeleteTextures(1, &WhiteTexture);
     glDeleteSamplers(1, &RepeatSampler);
   }
@@ -427,11 +450,10 @@ struct SceneRendererGL::Impl {
     glBindTexture(GL_TEXTURE_2D, tex ? tex : WhiteTexture);
   }
 
-  std::uint64_t ViewSerial = 0;  // the view whose uniforms the object program holds
-
-  void SetViewUniforms(const ViewSetup& v) {
-    if (v.Serial != 0 && v.Serial == ViewSerial) return;
-    ViewSerial = v.Serial;
+  void SetViewUniforms(ObjectProgram& pr, const ViewSetup& v) {
+    if (v.Serial != 0 && v.Serial == pr.ViewSerial) return;
+    pr.ViewSerial = v.Serial;
+    const ObjectUniforms& U = pr.U;
     const glm::mat4 vp = v.Projection * v.View;
     glUniformMatrix4fv(U.ViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(U.Eye, 1, glm::value_ptr(v.Eye));
@@ -457,18 +479,34 @@ struct SceneRendererGL::Impl {
     }
   }
 
-  void DrawObject(const DrawObjectStep& d, const ViewSetup& v, const TextureLookup& textures, bool shadow) {
-    if (!shadow && d.ObjectKind == DrawObjectStep::Mesh && d.Model) {
-      glm::vec3 lo, hi;
-      TransformBox(d.World, d.Model->BoundsMin, d.Model->BoundsMax, lo, hi);
-      if (Frustum(v.Projection * v.View).Outside(lo, hi)) return;
+  // Placement and colour of one drawn copy of a model.
+  struct Instance {
+    glm::mat4 World;
+    glm::vec4 Tint;
+  };
+  std::vector<Instance> Instances;
+
+  // Points the per-instance attributes of the bound vertex array at instances in the stream.
+  void BindInstances(std::size_t offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, Stream->Buffer());
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(6 + c);
+      glVertexAttribPointer(6 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offset + offsetof(Instance, World) + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(6 + c, 1);
     }
-    glUseProgram(ObjectProgram);
-    glBindSampler(0, RepeatSampler);
-    SetViewUniforms(v);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset + offsetof(Instance, Tint)));
+    glVertexAttribDivisor(10, 1);
+  }
+
+  // Makes a variant of the object program current with the view and the group's settings.
+  const ObjectUniforms& UseProgram(int variant, const ViewSetup& v, const DrawObjectStep& d) {
+    ObjectProgram& pr = Programs[variant];
+    glUseProgram(pr.Id);
+    SetViewUniforms(pr, v);
+    const ObjectUniforms& U = pr.U;
     glUniform1i(U.Tex, 0);
-    glUniform1i(U.Shadow, shadow ? 1 : 0);
-    glUniformMatrix4fv(U.World, 1, GL_FALSE, glm::value_ptr(d.World));
     glUniform2fv(U.UVScale, 1, glm::value_ptr(d.TextureScale));
     glUniform1i(U.Lit, d.Lit ? 1 : 0);
     const MaterialColours m = d.HasMaterial ? d.Material : MaterialColours{};
@@ -476,24 +514,55 @@ struct SceneRendererGL::Impl {
     glUniform3fv(U.Diffuse, 1, glm::value_ptr(glm::vec3(m.Diffuse)));
     glUniform3fv(U.Emissive, 1, glm::value_ptr(glm::vec3(m.Emissive)));
     glUniform1f(U.AlphaRef, d.AlphaTest ? d.AlphaRef : -1.0f);
+    return U;
+  }
+
+  // Triangles handed to the driver since it was last told to start on them.
+  std::size_t Unflushed = 0;
+
+  // llvmpipe shades a batch of work only once it is flushed, and meanwhile the calling
+  // thread goes on preparing the next one; handing work over in pieces of a few thousand
+  // triangles keeps both busy.
+  void CountWork(std::size_t triangles) {
+    Unflushed += triangles;
+    if (Unflushed >= kFlushTriangles) {
+      glFlush();
+      Unflushed = 0;
+    }
+  }
+
+  // Draws copies of one model (or one landscape) that share everything but their placement
+  // and colour: `group` holds them, the first one giving the shared settings.
+  void DrawGroup(const std::vector<const DrawObjectStep*>& group, const ViewSetup& v, const Frustum& frustum,
+                 const TextureLookup& textures, bool shadow) {
+    if (group.empty()) return;
+    const DrawObjectStep& d = *group.front();
+    if (d.ObjectKind == DrawObjectStep::Landscape ? !d.Terrain : !d.Model) return;
+    glBindSampler(0, RepeatSampler);
+    const int shadowBit = shadow ? kVariantShadow : 0;
+    Instances.clear();
+    for (const DrawObjectStep* o : group) Instances.push_back({o->World, o->Colour});
+    const std::size_t offset = Stream->Push(Instances.data(), Instances.size() * sizeof(Instance), sizeof(Instance));
+    const auto count = static_cast<GLsizei>(Instances.size());
 
     if (d.ObjectKind == DrawObjectStep::Landscape) {
-      if (!d.Terrain) return;
+      const ObjectUniforms& U = UseProgram(shadowBit, v, d);
       const GpuGeometry& g = TerrainGeometry(d.Terrain);
       const unsigned tex = d.Texture ? textures(d.Texture) : 0;
       BindTexture(tex);
       glUniform1i(U.HasTex, tex ? 1 : 0);
-      glUniform4fv(U.Colour, 1, glm::value_ptr(d.Colour));
-      glUniform1i(U.Skinned, 0);
+      glUniform4f(U.Colour, 1.0f, 1.0f, 1.0f, 1.0f);
       glUniformMatrix4fv(U.Node, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
       glBindVertexArray(g.Vao);
+      BindInstances(offset);
       // Only the chunks in view; runs of neighbouring chunks go in one call.
-      const Frustum frustum(v.Projection * v.View);
       uint32_t runFirst = 0, runCount = 0;
       auto flush = [&] {
-        if (runCount)
-          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<size_t>(runFirst) * sizeof(uint32_t)));
+        if (runCount) {
+          glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
+                                  reinterpret_cast<void*>(static_cast<size_t>(runFirst) * sizeof(uint32_t)), 1);
+          CountWork(runCount / 3);
+        }
         runCount = 0;
       };
       for (const TerrainChunk& c : d.Terrain->Chunks()) {
@@ -514,10 +583,10 @@ struct SceneRendererGL::Impl {
       flush();
       return;
     }
-    if (!d.Model) return;
     const ModelData& model = *d.Model;
     const GpuGeometry& g = ModelGeometry(d.Model);
     glBindVertexArray(g.Vao);
+    BindInstances(offset);
     const std::vector<glm::mat4>* joints = d.Joints ? d.Joints.get() : nullptr;
     std::vector<glm::mat4> rest;
     if (!joints && model.HasSkin()) {
@@ -525,10 +594,18 @@ struct SceneRendererGL::Impl {
         rest.push_back(model.RestGlobal[model.Skin.Joints[j]] * model.Skin.InverseBind[j]);
       joints = &rest;
     }
-    if (joints && !joints->empty())
-      glUniformMatrix4fv(U.Joints, std::min<GLsizei>(static_cast<GLsizei>(joints->size()), kMaxJoints), GL_FALSE,
-                         glm::value_ptr((*joints)[0]));
+    int current = -1;
+    const ObjectUniforms* U = nullptr;
     for (const ModelPrimitive& p : model.Primitives) {
+      const bool skinned = p.Skinned && joints && !joints->empty();
+      const int variant = shadowBit | (skinned ? kVariantSkinned : 0);
+      if (variant != current) {
+        U = &UseProgram(variant, v, d);
+        current = variant;
+        if (skinned)
+          glUniformMatrix4fv(U->Joints, std::min<GLsizei>(static_cast<GLsizei>(joints->size()), kMaxJoints), GL_FALSE,
+                             glm::value_ptr((*joints)[0]));
+      }
       const ModelMaterial* mm = p.Material >= 0 ? &model.Materials[p.Material] : nullptr;
       unsigned tex = 0;
       if (d.Texture) tex = textures(d.Texture);
@@ -536,16 +613,95 @@ struct SceneRendererGL::Impl {
                d.MaterialTextures[p.Material])
         tex = textures(d.MaterialTextures[p.Material]);
       BindTexture(tex);
-      glUniform1i(U.HasTex, tex ? 1 : 0);
-      glm::vec4 colour = d.Colour * (mm ? mm->BaseColour : glm::vec4(1.0f));
-      glUniform4fv(U.Colour, 1, glm::value_ptr(colour));
-      if (!d.AlphaTest && mm && mm->AlphaTest) glUniform1f(U.AlphaRef, mm->AlphaCutoff);
-      const bool skinned = p.Skinned && joints && !joints->empty();
-      glUniform1i(U.Skinned, skinned ? 1 : 0);
+      glUniform1i(U->HasTex, tex ? 1 : 0);
+      const glm::vec4 colour = mm ? mm->BaseColour : glm::vec4(1.0f);
+      glUniform4fv(U->Colour, 1, glm::value_ptr(colour));
+      if (!d.AlphaTest) glUniform1f(U->AlphaRef, mm && mm->AlphaTest ? mm->AlphaCutoff : -1.0f);
       const glm::mat4 node = (!skinned && p.Node >= 0) ? NodeMatrix(d, p.Node) : glm::mat4(1.0f);
-      glUniformMatrix4fv(U.Node, 1, GL_FALSE, glm::value_ptr(node));
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.IndexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<size_t>(p.FirstIndex) * sizeof(uint32_t)));
+      glUniformMatrix4fv(U->Node, 1, GL_FALSE, glm::value_ptr(node));
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(p.IndexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<size_t>(p.FirstIndex) * sizeof(uint32_t)), count);
+      CountWork(static_cast<std::size_t>(p.IndexCount / 3) * static_cast<std::size_t>(count));
+    }
+  }
+
+  // Whether two objects can be drawn as copies of one another in one call.
+  static bool SameLook(const DrawObjectStep& a, const DrawObjectStep& b) {
+    if (a.ObjectKind == DrawObjectStep::Landscape || b.ObjectKind == DrawObjectStep::Landscape) return false;
+    if (a.Joints || b.Joints) return false;  // posed actors draw one by one
+    if (a.Model != b.Model || a.Texture != b.Texture || a.Lit != b.Lit || a.AlphaTest != b.AlphaTest ||
+        a.HasMaterial != b.HasMaterial || a.TextureScale != b.TextureScale || a.MaterialTextures != b.MaterialTextures)
+      return false;
+    if (a.AlphaTest && a.AlphaRef != b.AlphaRef) return false;
+    if (a.HasMaterial && (a.Material.Diffuse != b.Material.Diffuse || a.Material.Ambient != b.Material.Ambient ||
+                          a.Material.Emissive != b.Material.Emissive))
+      return false;
+    return true;
+  }
+
+  static bool Blended(const DrawObjectStep& d) {
+    if (d.Colour.a < 1.0f) return true;
+    if (d.Model)
+      for (const ModelMaterial& m : d.Model->Materials)
+        if (m.Blend) return true;
+    return false;
+  }
+
+  // Draws consecutive object steps of one view. Opaque objects between two see-through ones
+  // are drawn grouped by look (the depth test makes their order irrelevant); see-through
+  // objects keep their order and only neighbours with the same look are grouped.
+  std::vector<const DrawObjectStep*> Visible;
+  std::vector<std::vector<const DrawObjectStep*>> Groups;
+
+  void DrawObjects(const std::vector<const DrawObjectStep*>& steps, const ViewSetup& v,
+                   const TextureLookup& textures) {
+    const Frustum frustum(v.Projection * v.View);
+    Visible.clear();
+    for (const DrawObjectStep* d : steps) {
+      if (d->ObjectKind == DrawObjectStep::Mesh && d->Model) {
+        glm::vec3 lo, hi;
+        TransformBox(d->World, d->Model->BoundsMin, d->Model->BoundsMax, lo, hi);
+        if (frustum.Outside(lo, hi)) continue;
+      }
+      Visible.push_back(d);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    size_t i = 0;
+    while (i < Visible.size()) {
+      const bool blend = Blended(*Visible[i]);
+      size_t j = i;
+      while (j < Visible.size() && Blended(*Visible[j]) == blend) ++j;
+      if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      size_t used = 0;
+      for (size_t k = i; k < j; ++k) {
+        const DrawObjectStep* d = Visible[k];
+        size_t g = used;
+        if (blend) {
+          if (used > 0 && SameLook(*Groups[used - 1].front(), *d)) g = used - 1;
+        } else {
+          for (size_t q = 0; q < used; ++q)
+            if (SameLook(*Groups[q].front(), *d)) {
+              g = q;
+              break;
+            }
+        }
+        if (g == used) {
+          if (Groups.size() <= used) Groups.emplace_back();
+          Groups[used].clear();
+          ++used;
+        }
+        Groups[g].push_back(d);
+      }
+      for (size_t q = 0; q < used; ++q) DrawGroup(Groups[q], v, frustum, textures, false);
+      i = j;
     }
   }
 
@@ -561,10 +717,8 @@ struct SceneRendererGL::Impl {
     glUniform1i(FlatHasTex, tex ? 1 : 0);
     BindTexture(tex);
     glBindVertexArray(FlatVao);
-    glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    const std::size_t offset = Stream->Push(verts.data(), verts.size() * sizeof(FlatVertex), sizeof(FlatVertex));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(offset / sizeof(FlatVertex)), static_cast<GLsizei>(verts.size()));
   }
 
   static void Quad(std::vector<FlatVertex>& out, const glm::vec3 c[4], const glm::vec4& colour) {
@@ -579,16 +733,20 @@ struct SceneRendererGL::Impl {
     glm::mat4 view = v.View;
     view[3] = glm::vec4(0, 0, 0, 1);  // the sky stays around the eye
     const glm::mat4 mvp = v.Projection * view;
-    const float h = std::max(v.Near * 4.0f, 10.0f);
+    // The box's half size: its scale in units of four near distances (at least 10), kept
+    // inside the far plane. Drawn without depth around the eye, so the scale only changes
+    // how the pictures are stretched.
+    const float unit = std::max(v.Near * 4.0f, 10.0f);
+    const glm::vec3 h = glm::clamp(glm::abs(s.Scale) * unit, glm::vec3(unit * 0.25f), glm::vec3(v.Far * 0.5f));
     // front +z, back -z, left -x, right +x, top +y, bottom -y; each picture upright,
     // seen from inside the box.
     const glm::vec3 faces[6][4] = {
-        {{-h, h, h}, {h, h, h}, {h, -h, h}, {-h, -h, h}},
-        {{h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {h, -h, -h}},
-        {{-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-h, -h, -h}},
-        {{h, h, h}, {h, h, -h}, {h, -h, -h}, {h, -h, h}},
-        {{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}},
-        {{-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}},
+        {{-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}},
+        {{h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}},
+        {{-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}},
+        {{h.x, h.y, h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}},
+        {{-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}},
+        {{-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}},
     };
     for (int f = 0; f < 6; ++f) {
       const unsigned tex = s.Textures[f] ? textures(s.Textures[f]) : 0;
@@ -640,19 +798,18 @@ struct SceneRendererGL::Impl {
     const float spread = std::clamp(g.Spread, 0.25f, 4.0f) * 1.5f / kGlowSize;
     FullScreen(Scratch, glm::vec4(1.0f));
     glBindVertexArray(FlatVao);
-    glBindBuffer(GL_ARRAY_BUFFER, FlatVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(FlatVertex)), Scratch.data(),
-                 GL_STREAM_DRAW);
+    const auto first = static_cast<GLint>(Stream->Push(Scratch.data(), Scratch.size() * sizeof(FlatVertex), sizeof(FlatVertex)) /
+                                          sizeof(FlatVertex));
     const GLint step = glGetUniformLocation(BlurProgram, "uStep");
     // Horizontal from the surface into glow 0 (shrinking it), vertical into glow 1.
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[0]);
     BindTexture(s.Colour);
     glUniform2f(step, spread, 0.0f);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, first, 6);
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[1]);
     BindTexture(s.GlowTex[0]);
     glUniform2f(step, 0.0f, spread);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, first, 6);
     s.HasGlow = true;
   }
 
@@ -664,6 +821,42 @@ struct SceneRendererGL::Impl {
     glBlendFunc(GL_ONE, GL_ONE);
     FullScreen(Scratch, glm::vec4(glm::vec3(g.Colour) * g.Colour.a * g.Strength, 1.0f));
     DrawFlat(Scratch, glm::mat4(1.0f), it->second.GlowTex[1]);
+  }
+
+  // The shadow casters flattened along the light onto the ground under each of them, in
+  // one dark see-through colour; copies of one model go in one call.
+  void DrawShadows(const ShadowStep& sh, const ViewSetup& v, const TextureLookup& textures) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -2.0f);
+    glm::vec3 l = sh.LightDirection;
+    if (std::fabs(l.y) < 1e-3f) l.y = -1e-3f;
+    std::vector<DrawObjectStep> casters;
+    casters.reserve(sh.Casters.size());
+    for (size_t i = 0; i < sh.Casters.size(); ++i) {
+      // Flattens every point along the light onto the plane y = ground.
+      const float ground = i < sh.GroundHeights.size() ? sh.GroundHeights[i] : 0.0f;
+      glm::mat4 flatten(1.0f);
+      flatten[1] = glm::vec4(-l.x / l.y, 0.0f, -l.z / l.y, 0.0f);
+      flatten[3] = glm::vec4(ground * l.x / l.y, ground, ground * l.z / l.y, 1.0f);
+      casters.push_back(sh.Casters[i]);
+      casters.back().World = flatten * casters.back().World;
+      casters.back().Lit = false;
+    }
+    const Frustum frustum(v.Projection * v.View);
+    std::vector<std::vector<const DrawObjectStep*>> groups;
+    for (const DrawObjectStep& c : casters) {
+      auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& gr) {
+        return !c.Joints && !gr.front()->Joints && gr.front()->Model == c.Model;
+      });
+      if (g == groups.end()) groups.push_back({&c});
+      else g->push_back(&c);
+    }
+    for (const auto& g : groups) DrawGroup(g, v, frustum, textures, true);
   }
 
   void RestoreState() {
@@ -697,9 +890,41 @@ void SceneRendererGL::EndFrame() {
   }
 }
 
-void SceneRendererGL::Draw(const SceneCmd& cmd, const Target& given, const TextureLookup& textures) {
+void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target& given,
+                           const TextureLookup& textures) {
+  size_t i = 0;
+  while (i < run.size()) {
+    // Object steps that follow one another under one view are drawn together.
+    if (std::holds_alternative<DrawObjectStep>(run[i]->Step)) {
+      std::vector<const DrawObjectStep*> steps;
+      size_t j = i;
+      for (; j < run.size() && run[j]->View == run[i]->View && std::holds_alternative<DrawObjectStep>(run[j]->Step); ++j)
+        steps.push_back(&std::get<DrawObjectStep>(run[j]->Step));
+      DrawObjects(steps, run[i]->View.get(), given, textures);
+      i = j;
+    } else {
+      DrawStep(*run[i], given, textures);
+      ++i;
+    }
+  }
+}
+
+const ViewSetup& SceneRendererGL::ViewOf(const ViewSetup* view) {
   static const ViewSetup kNoView;
-  const ViewSetup& v = cmd.View ? *cmd.View : kNoView;
+  return view ? *view : kNoView;
+}
+
+void SceneRendererGL::DrawObjects(const std::vector<const DrawObjectStep*>& steps, const ViewSetup* view,
+                                  const Target& given, const TextureLookup& textures) {
+  Impl& p = *P;
+  if (p.ActiveSurface == 0) p.Frame = given;
+  p.BindTarget(p.Frame);
+  p.DrawObjects(steps, ViewOf(view), textures);
+  p.RestoreState();
+}
+
+void SceneRendererGL::DrawStep(const SceneCmd& cmd, const Target& given, const TextureLookup& textures) {
+  const ViewSetup& v = ViewOf(cmd.View.get());
   Impl& p = *P;
   // Inside a surface the bound framebuffer is the surface's own: keep the frame's target.
   if (p.ActiveSurface == 0) p.Frame = given;
@@ -734,45 +959,13 @@ void SceneRendererGL::Draw(const SceneCmd& cmd, const Target& given, const Textu
   }
   p.BindTarget(frame);
   if (const auto* d = std::get_if<DrawObjectStep>(&cmd.Step)) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    bool blend = d->Colour.a < 1.0f;
-    if (d->Model)
-      for (const ModelMaterial& m : d->Model->Materials) blend = blend || m.Blend;
-    if (blend) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    }
-    p.DrawObject(*d, v, textures, false);
+    p.DrawObjects({d}, v, textures);
   } else if (const auto* sky = std::get_if<SkyStep>(&cmd.Step)) {
     p.DrawSky(*sky, v, textures);
   } else if (const auto* parts = std::get_if<ParticlesStep>(&cmd.Step)) {
     p.DrawParticles(*parts, v, textures);
   } else if (const auto* sh = std::get_if<ShadowStep>(&cmd.Step)) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-2.0f, -2.0f);
-    glm::vec3 l = sh->LightDirection;
-    if (std::fabs(l.y) < 1e-3f) l.y = -1e-3f;
-    for (size_t i = 0; i < sh->Casters.size(); ++i) {
-      // Flattens every point along the light onto the plane y = ground.
-      const float ground = i < sh->GroundHeights.size() ? sh->GroundHeights[i] : 0.0f;
-      glm::mat4 flatten(1.0f);
-      flatten[1] = glm::vec4(-l.x / l.y, 0.0f, -l.z / l.y, 0.0f);
-      flatten[3] = glm::vec4(ground * l.x / l.y, ground, ground * l.z / l.y, 1.0f);
-      DrawObjectStep caster = sh->Casters[i];
-      caster.World = flatten * caster.World;
-      caster.Lit = false;
-      p.DrawObject(caster, v, textures, true);
-    }
+    p.DrawShadows(*sh, v, textures);
   }
   p.RestoreState();
 }

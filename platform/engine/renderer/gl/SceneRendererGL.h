@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "../../core/SceneCommands.h"
 
@@ -25,15 +26,20 @@ public:
   // The GL texture of an engine texture index; 0 when the index names no texture.
   using TextureLookup = std::function<unsigned(int index)>;
 
-  // Draws one step. The GL state the 2D drawing relies on is restored afterwards: no depth
-  // test, alpha blending, no program or vertex array bound, texture unit 0 active.
-  void Draw(const SceneCmd& cmd, const Target& frame, const TextureLookup& textures);
+  // Draws consecutive steps of the frame, in order; copies of one model that follow one
+  // another go in one call. The GL state the 2D drawing relies on is restored afterwards: no
+  // depth test, alpha blending, no program or vertex array bound, texture unit 0 active.
+  void Draw(const std::vector<const SceneCmd*>& run, const Target& frame, const TextureLookup& textures);
   // The frame's depth was cleared by ClearFrame.
   void FrameCleared();
   // Frees GPU copies of models and terrains that no longer exist.
   void EndFrame();
 
 private:
+  static const ViewSetup& ViewOf(const ViewSetup* view);
+  void DrawObjects(const std::vector<const DrawObjectStep*>& steps, const ViewSetup* view, const Target& frame,
+                   const TextureLookup& textures);
+  void DrawStep(const SceneCmd& cmd, const Target& frame, const TextureLookup& textures);
   struct Impl;
   std::unique_ptr<Impl> P;
 };
