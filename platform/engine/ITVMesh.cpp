@@ -63,9 +63,10 @@ void LoadObjectModel(SceneObject& object, const std::string& file) {
 void SetObjectTexture(SceneObject& o, int texture) { o.Texture = texture; }
 
 void AttachObject(SceneObject& o, int kind, int handle) {
-  (void)kind;
-  // Fastening to itself or to an object that does not exist leaves the object free.
-  o.Parent = (handle != o.Index && o.World && o.World->Find(handle)) ? handle : 0;
+  // `kind` names what the handle refers to (1 a mesh, 8 an actor). Fastening to itself, to
+  // an object that does not exist or to one of another kind leaves the object free.
+  const SceneObject* target = handle != o.Index && o.World ? o.World->Find(handle) : nullptr;
+  o.Parent = target && target->Kind == kind ? handle : 0;
   o.Moved();
 }
 

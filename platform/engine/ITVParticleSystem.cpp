@@ -103,7 +103,10 @@ void ITVParticleSystem::SetEmitterPosition(int emitter, const TVVector& position
   EMITTER_OR_RETURN(e);
   e->Position = Vec(position);
   // An attached emitter keeps following its object from the new place.
-  if (e->AttachedObject != 0) AttachEmitter(emitter, 1, e->AttachedObject);
+  if (e->AttachedObject != 0) {
+    const tvcore::SceneObject* o = state_->World->Find(e->AttachedObject);
+    AttachEmitter(emitter, o ? o->Kind : 0, e->AttachedObject);
+  }
 }
 
 TVVector ITVParticleSystem::GetEmitterPosition(int emitter) {
@@ -112,10 +115,11 @@ TVVector ITVParticleSystem::GetEmitterPosition(int emitter) {
 }
 
 void ITVParticleSystem::AttachEmitter(int emitter, int kind, int handle, TVFlag, TVFlag) {
-  (void)kind;
   EMITTER_OR_RETURN(e);
+  // `kind` names what the handle refers to (1 a mesh, 8 an actor); a handle of no object,
+  // or of an object of another kind, leaves the emitter free.
   tvcore::SceneObject* o = state_->World->Find(handle);
-  if (!o) {
+  if (!o || o->Kind != kind) {
     e->AttachedObject = 0;
     return;
   }

@@ -158,6 +158,43 @@ TEST(Pose, BonePositionsFollowNamedAnimations) {
   EXPECT_FLOAT_EQ(clock.Seconds, 0.75f);
 }
 
+TEST(Pose, PosedTrianglesFollowTheSkinAndKeepTheRestSoupAtRest) {
+  TempDir dir;
+  ASSERT_TRUE(fixtures::Write(fixtures::SwingModel(), dir.File("swing.tva")));
+  auto model = LoadModelFile(dir.File("swing.tva"));
+  // Corners in the model's order: body, arm (36 each, skinned), then the stand.
+  ASSERT_EQ(model->Triangles.size(), 108u);
+  std::vector<glm::vec3> tris;
+  glm::vec3 lo, hi;
+  Pose pose;
+  // The rest pose gives the rest-pose soup, corner for corner, and its bounds.
+  for (int animation : {-1, 0}) {
+    EvaluatePose(*model, animation, 0.0f, pose);
+    PoseTriangles(*model, pose.JointMatrices, tris, lo, hi);
+    ASSERT_EQ(tris.size(), model->Triangles.size());
+    for (size_t i = 0; i < tris.size(); ++i) ExpectNear(tris[i], model->Triangles[i], 1e-5f);
+    ExpectNear(lo, model->BoundsMin, 1e-5f);
+    ExpectNear(hi, model->BoundsMax, 1e-5f);
+  }
+  ExpectNear(model->BoundsMin, {-4.5f, -0.5f, -0.5f});
+  ExpectNear(model->BoundsMax, {0.5f, 3.5f, 0.5f});
+  // At 1 s the hand joint is 20 along x; the arm, weighted 0.75 to it, moves 15. The body
+  // and the unskinned stand stay.
+  EvaluatePose(*model, 0, 1.0f, pose);
+  PoseTriangles(*model, pose.JointMatrices, tris, lo, hi);
+  ASSERT_EQ(tris.size(), 108u);
+  for (size_t i = 0; i < tris.size(); ++i) {
+    const bool arm = i >= 36 && i < 72;
+    ExpectNear(tris[i], model->Triangles[i] + glm::vec3(arm ? 15.0f : 0.0f, 0, 0));
+  }
+  ExpectNear(lo, {-4.5f, -0.5f, -0.5f});
+  ExpectNear(hi, {15.5f, 3.5f, 0.5f});
+  // Half way there.
+  EvaluatePose(*model, 0, 0.5f, pose);
+  PoseTriangles(*model, pose.JointMatrices, tris, lo, hi);
+  ExpectNear(tris[36], model->Triangles[36] + glm::vec3(7.5f, 0, 0));
+}
+
 TEST(Ray, NearestHitWithinTheSegment) {
   auto box = MakeBoxModel(10, 10, 10);
   glm::mat4 world(1.0f);

@@ -52,12 +52,8 @@ inline bool Write(const tinygltf::Model& m, const std::string& file) {
   return writer.WriteGltfSceneToFile(&m, file, false, true, false, true);
 }
 
-// A unit cube (-0.5..0.5) with one material of the given colour and an optional texture
-// picture referenced by file name.
-inline tinygltf::Model CubeModel(const std::vector<double>& colour = {1, 1, 1, 1}, const std::string& texture = "") {
-  tinygltf::Model m;
-  std::vector<float> pos, uv;
-  std::vector<uint16_t> idx;
+// Appends the 24 corners (four a face) and 36 indices of a unit cube centred on (cx, cy, cz).
+inline void AppendCube(std::vector<float>& pos, std::vector<uint16_t>& idx, float cx, float cy, float cz) {
   const float f[6][4][3] = {
       {{-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}},
       {{.5f, -.5f, -.5f}, {-.5f, -.5f, -.5f}, {-.5f, .5f, -.5f}, {.5f, .5f, -.5f}},
@@ -67,13 +63,20 @@ inline tinygltf::Model CubeModel(const std::vector<double>& colour = {1, 1, 1, 1
       {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, -.5f, .5f}, {-.5f, -.5f, .5f}}};
   for (int s = 0; s < 6; ++s) {
     const uint16_t base = static_cast<uint16_t>(pos.size() / 3);
-    for (int k = 0; k < 4; ++k) {
-      pos.insert(pos.end(), f[s][k], f[s][k] + 3);
-      uv.push_back(k == 1 || k == 2 ? 1.f : 0.f);
-      uv.push_back(k >= 2 ? 1.f : 0.f);
-    }
+    for (int k = 0; k < 4; ++k) pos.insert(pos.end(), {f[s][k][0] + cx, f[s][k][1] + cy, f[s][k][2] + cz});
     for (uint16_t k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<uint16_t>(base + k));
   }
+}
+
+// A unit cube (-0.5..0.5) with one material of the given colour and an optional texture
+// picture referenced by file name.
+inline tinygltf::Model CubeModel(const std::vector<double>& colour = {1, 1, 1, 1}, const std::string& texture = "") {
+  tinygltf::Model m;
+  std::vector<float> pos, uv;
+  std::vector<uint16_t> idx;
+  AppendCube(pos, idx, 0, 0, 0);
+  for (int s = 0; s < 6; ++s)
+    for (int k = 0; k < 4; ++k) uv.insert(uv.end(), {k == 1 || k == 2 ? 1.f : 0.f, k >= 2 ? 1.f : 0.f});
   tinygltf::Primitive prim;
   prim.attributes["POSITION"] = AddFloats(m, pos, TINYGLTF_TYPE_VEC3, 3);
   prim.attributes["TEXCOORD_0"] = AddFloats(m, uv, TINYGLTF_TYPE_VEC2, 2);
@@ -168,6 +171,95 @@ inline tinygltf::Model ArmModel(bool badSampler = false) {
     tinygltf::AnimationChannel c;
     c.sampler = 0;
     c.target_node = 1;
+    c.target_path = "translation";
+    a.channels.push_back(c);
+    m.animations.push_back(a);
+  }
+  return m;
+}
+
+// A skinned figure of three unit cubes, for collisions in a pose:
+// - "body", centred on the origin, skinned wholly to joint 0 (node "body", at the origin);
+// - "arm", centred at (0, 3, 0), skinned 0.25 to joint 0 and 0.75 to joint 1 (node "hand",
+//   a child of "body" at (0, 3, 0));
+// - "stand", centred at (-4, 0, 0): not skinned, placed by its own node's translation.
+// Animation 0 "swing" (unless `animated` is false) moves "hand" from (0, 3, 0) at 0 s to
+// (20, 3, 0) at 1 s and back at 2 s (linear), so the arm reaches x 15 at 1 s.
+inline tinygltf::Model SwingModel(bool animated = true) {
+  tinygltf::Model m;
+  std::vector<float> pos;
+  std::vector<uint16_t> idx;
+  AppendCube(pos, idx, 0, 0, 0);
+  AppendCube(pos, idx, 0, 3, 0);
+  std::vector<uint16_t> joints;
+  std::vector<float> weights;
+  for (int i = 0; i < 24; ++i) {
+    joints.insert(joints.end(), {0, 0, 0, 0});
+    weights.insert(weights.end(), {1.f, 0.f, 0.f, 0.f});
+  }
+  for (int i = 0; i < 24; ++i) {
+    joints.insert(joints.end(), {0, 1, 0, 0});
+    weights.insert(weights.end(), {.25f, .75f, 0.f, 0.f});
+  }
+  tinygltf::Primitive skinned;
+  skinned.attributes["POSITION"] = AddFloats(m, pos, TINYGLTF_TYPE_VEC3, 3);
+  skinned.attributes["JOINTS_0"] = AddAccessor(m, joints.data(), joints.size() * 2,
+                                               TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4, 48);
+  skinned.attributes["WEIGHTS_0"] = AddFloats(m, weights, TINYGLTF_TYPE_VEC4, 4);
+  skinned.indices = AddAccessor(m, idx.data(), idx.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                TINYGLTF_TYPE_SCALAR, idx.size());
+  skinned.mode = TINYGLTF_MODE_TRIANGLES;
+  skinned.material = 0;
+  pos.clear();
+  idx.clear();
+  AppendCube(pos, idx, 0, 0, 0);
+  tinygltf::Primitive still;
+  still.attributes["POSITION"] = AddFloats(m, pos, TINYGLTF_TYPE_VEC3, 3);
+  still.indices = AddAccessor(m, idx.data(), idx.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                              TINYGLTF_TYPE_SCALAR, idx.size());
+  still.mode = TINYGLTF_MODE_TRIANGLES;
+  still.material = 0;
+  m.materials.emplace_back();
+  m.meshes.emplace_back();
+  m.meshes[0].primitives.push_back(skinned);
+  m.meshes.emplace_back();
+  m.meshes[1].primitives.push_back(still);
+
+  tinygltf::Node figure, body, hand, stand;
+  figure.mesh = 0;
+  figure.skin = 0;
+  body.name = "body";
+  body.children = {2};
+  hand.name = "hand";
+  hand.translation = {0, 3, 0};
+  stand.name = "stand";
+  stand.mesh = 1;
+  stand.translation = {-4, 0, 0};
+  m.nodes = {figure, body, hand, stand};
+  tinygltf::Scene scene;
+  scene.nodes = {0, 1, 3};
+  m.scenes.push_back(scene);
+  m.defaultScene = 0;
+  m.asset.version = "2.0";
+
+  std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -3, 0, 1};
+  tinygltf::Skin skin;
+  skin.joints = {1, 2};
+  skin.inverseBindMatrices = AddFloats(m, ibm, TINYGLTF_TYPE_MAT4, 16);
+  m.skins.push_back(skin);
+
+  if (animated) {
+    tinygltf::Animation a;
+    a.name = "swing";
+    tinygltf::AnimationSampler s;
+    s.input = AddFloats(m, {0.f, 1.f, 2.f}, TINYGLTF_TYPE_SCALAR, 1);
+    s.output = AddFloats(m, {0, 3, 0, 20, 3, 0, 0, 3, 0}, TINYGLTF_TYPE_VEC3, 3);
+    s.interpolation = "LINEAR";
+    a.samplers.push_back(s);
+    tinygltf::AnimationChannel c;
+    c.sampler = 0;
+    c.target_node = 2;
     c.target_path = "translation";
     a.channels.push_back(c);
     m.animations.push_back(a);

@@ -189,6 +189,144 @@ TEST_F(SceneTest, RayCollisionFindsTheNearestEnabledObject) {
   EXPECT_EQ(globals->GetObjectByIndex(hit->objectIndex)->GetName(), "Boss");
 }
 
+TEST_F(SceneTest, RayCollisionMeetsSkinnedActorsInTheirCurrentPose) {
+  // The figure's arm is at rest at model (0, 3, 0) and swings to (15, 3, 0) at 1 s and back
+  // at 2 s; placed at (100, 0, 0) with scale 2, the arm is at world x 100, then 130.
+  ASSERT_TRUE(fixtures::Write(fixtures::SwingModel(), Path("swing.tva")));
+  ASSERT_TRUE(fixtures::Write(fixtures::SwingModel(false), Path("still.tva")));
+  auto figure = scene->CreateActor("Boss");
+  figure->LoadActor(Path("swing.tva"), -1, -1);
+  figure->SetPosition(100, 0, 0);
+  figure->SetScale(2, 2, 2);
+  // Rays along z through the arm's rest place, its swung place, the body and the stand.
+  auto ray = [&](float x, float y) {
+    return scene->RayCollision(globals->MakeVector(x, y, -50), globals->MakeVector(x, y, 50), 8, 3);
+  };
+  struct Expect { float x, y; bool atRest, swung; };
+  const Expect rays[] = {{100, 6, true, false}, {130, 6, false, true}, {100, 0, true, true}, {92, 0, true, true}};
+  auto check = [&](bool swung) {
+    for (const Expect& r : rays) {
+      SCOPED_TRACE(testing::Message() << "ray at x " << r.x << " y " << r.y << (swung ? ", swung" : ", at rest"));
+      auto hit = ray(r.x, r.y);
+      ASSERT_EQ(hit->HasHit(), swung ? r.swung : r.atRest);
+      if (!hit->HasHit()) continue;
+      EXPECT_EQ(hit->objectIndex, figure->GetHandle());
+      ExpectVec(hit->GetImpactPoint(), r.x, r.y, -1);
+    }
+  };
+  check(false);
+  tvtest::SetFixedFrameTime(1000.0f);
+  Present();  // 1 s: swung out
+  check(true);
+  Present();  // 2 s: back at rest
+  check(false);
+
+  // An actor playing no animation collides in its rest pose, frame after frame.
+  auto still = scene->CreateActor("Still");
+  still->LoadActor(Path("still.tva"), -1, -1);
+  still->SetPosition(0, 0, 300);
+  for (int frame = 0; frame < 2; ++frame) {
+    Present();
+    auto hit = scene->RayCollision(globals->MakeVector(0, 3, 250), globals->MakeVector(0, 3, 350), 8, 3);
+    ASSERT_TRUE(hit->HasHit());
+    EXPECT_EQ(hit->objectIndex, still->GetHandle());
+    ExpectVec(hit->GetImpactPoint(), 0, 3, 299.5f);
+  }
+}
+
+TEST_F(SceneTest, AttachToFollowsOnlyAnObjectOfTheNamedKind) {
+  enum Subject { Mesh, Actor, Emitter };
+  enum Target { TargetMesh, TargetActor, Itself, Missing };
+  struct Case {
+    const char* name;
+    Subject subject;
+    int kind;
+    Target target;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"mesh to a mesh", Mesh, 1, TargetMesh, true},
+      {"actor to a mesh", Actor, 1, TargetMesh, true},
+      {"mesh to an actor", Mesh, 8, TargetActor, true},
+      {"mesh to a mesh named as an actor", Mesh, 8, TargetMesh, false},
+      {"actor to an actor named as a mesh", Actor, 1, TargetActor, false},
+      {"mesh to a missing handle", Mesh, 1, Missing, false},
+      {"mesh to itself", Mesh, 1, Itself, false},
+      {"actor to itself", Actor, 8, Itself, false},
+      {"emitter to a mesh", Emitter, 1, TargetMesh, true},
+      {"emitter to an actor", Emitter, 8, TargetActor, true},
+      {"emitter to an actor named as a mesh", Emitter, 1, TargetActor, false},
+      {"emitter to a mesh named as an actor", Emitter, 8, TargetMesh, false},
+      {"emitter to a missing handle", Emitter, 1, Missing, false},
+  };
+  auto psys = scene->CreateParticleSystem("psys");
+  // World position of a drawn object, from the recorded frame.
+  auto drawnAt = [&](int handle) {
+    for (const auto& d : Steps<tvcore::DrawObjectStep>(Present()))
+      if (d.Object == handle) return glm::vec3(d.World[3]);
+    ADD_FAILURE() << "object " << handle << " not drawn";
+    return glm::vec3(0.0f);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Both targets stand at (100, 0, 0) when fastened to, then move to (200, 0, 0).
+    auto mesh = scene->CreateMesh("target");
+    mesh->CreateBox(1, 1, 1);
+    mesh->SetPosition(100, 0, 0);
+    auto actor = scene->CreateActor("target");
+    actor->LoadActor(Path("arm.tva"), -1, -1);
+    actor->SetPosition(100, 0, 0);
+    auto moveTargets = [&](float x) {
+      mesh->SetPosition(x, 0, 0);
+      actor->SetPosition(x, 0, 0);
+    };
+    auto handleFor = [&](int self) {
+      switch (c.target) {
+        case TargetMesh: return mesh->GetHandle();
+        case TargetActor: return actor->GetHandle();
+        case Itself: return self;
+        default: return 99999;
+      }
+    };
+    if (c.subject == Emitter) {
+      const int e = psys->CreateEmitter(0, 10);
+      psys->SetEmitterPosition(e, globals->MakeVector(101, 2, 3));
+      psys->AttachEmitter(e, c.kind, handleFor(0), -1, -1);
+      moveTargets(200);
+      psys->UpdateParticles();
+      if (!c.follows) {
+        ExpectVec(psys->GetEmitterPosition(e), 101, 2, 3);
+        continue;
+      }
+      ExpectVec(psys->GetEmitterPosition(e), 201, 2, 3);
+      // A new place keeps the emitter fastened, now from there.
+      psys->SetEmitterPosition(e, globals->MakeVector(205, 2, 3));
+      moveTargets(300);
+      psys->UpdateParticles();
+      ExpectVec(psys->GetEmitterPosition(e), 305, 2, 3);
+      continue;
+    }
+    int handle = 0;
+    if (c.subject == Mesh) {
+      auto m = scene->CreateMesh("subject");
+      m->CreateBox(1, 1, 1);
+      m->AttachTo(c.kind, handleFor(m->GetHandle()), -1, -1, -1);
+      m->SetPosition(1, 2, 3);
+      handle = m->GetHandle();
+    } else {
+      auto a = scene->CreateActor("subject");
+      a->LoadActor(Path("arm.tva"), -1, -1);
+      a->AttachTo(c.kind, handleFor(a->GetHandle()), -1, -1, -1);
+      a->SetPosition(1, 2, 3);
+      handle = a->GetHandle();
+    }
+    moveTargets(200);
+    const glm::vec3 at = drawnAt(handle);
+    const glm::vec3 want = c.follows ? glm::vec3(201, 2, 3) : glm::vec3(1, 2, 3);
+    EXPECT_NEAR(glm::distance(at, want), 0.0f, 1e-3f) << at.x << " " << at.y << " " << at.z;
+  }
+}
+
 TEST_F(SceneTest, BoneWorldPositionsFollowTheAnimationAndThePlacement) {
   tvtest::SetFixedFrameTime(500.0f);
   auto actor = scene->CreateActor("Boss");

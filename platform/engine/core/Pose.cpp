@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -85,6 +86,48 @@ glm::vec3 BonePosition(const ModelData& model, const Pose& pose, int bone) {
   const int node = model.Skin.Joints[bone];
   if (node < 0 || node >= static_cast<int>(pose.Global.size())) return glm::vec3(0.0f);
   return glm::vec3(pose.Global[node][3]);
+}
+
+void PoseTriangles(const ModelData& model, const std::vector<glm::mat4>& joints, std::vector<glm::vec3>& out,
+                   glm::vec3& lo, glm::vec3& hi) {
+  out.clear();
+  lo = glm::vec3(std::numeric_limits<float>::max());
+  hi = glm::vec3(-std::numeric_limits<float>::max());
+  // Each vertex is placed once per primitive that uses it, then shared by its corners.
+  std::vector<glm::vec3> placed(model.Vertices.size());
+  std::vector<int> placedFor(model.Vertices.size(), -1);
+  for (size_t pi = 0; pi < model.Primitives.size(); ++pi) {
+    const ModelPrimitive& p = model.Primitives[pi];
+    const bool skinned = p.Skinned && !joints.empty();
+    const glm::mat4 node =
+        p.Node >= 0 && p.Node < static_cast<int>(model.RestGlobal.size()) ? model.RestGlobal[p.Node] : glm::mat4(1.0f);
+    for (uint32_t k = p.FirstIndex; k < p.FirstIndex + p.IndexCount; ++k) {
+      const uint32_t vi = model.Indices[k];
+      if (placedFor[vi] != static_cast<int>(pi)) {
+        const ModelVertex& v = model.Vertices[vi];
+        const glm::vec4 at(v.Position, 1.0f);
+        glm::vec4 w;
+        const float total = v.Weights.x + v.Weights.y + v.Weights.z + v.Weights.w;
+        if (skinned && total > 0.0f) {
+          glm::mat4 skin(0.0f);
+          for (int c = 0; c < 4; ++c) {
+            const int j = static_cast<int>(v.Joints[c]);
+            if (v.Weights[c] != 0.0f && j >= 0 && j < static_cast<int>(joints.size()))
+              skin += v.Weights[c] * joints[static_cast<size_t>(j)];
+          }
+          w = skin * at;
+        } else {
+          w = skinned ? at : node * at;
+        }
+        placed[vi] = glm::vec3(w);
+        placedFor[vi] = static_cast<int>(pi);
+      }
+      out.push_back(placed[vi]);
+      lo = glm::min(lo, placed[vi]);
+      hi = glm::max(hi, placed[vi]);
+    }
+  }
+  if (out.empty()) lo = hi = glm::vec3(0.0f);
 }
 
 }  // namespace tvcore

@@ -22,6 +22,15 @@ void EvaluatePose(const ModelData& model, int animation, float seconds, Pose& ou
 // outside the skin.
 glm::vec3 BonePosition(const ModelData& model, const Pose& pose, int bone);
 
+// The model's triangles in a pose, three corners each in model space, in the order of
+// ModelData::Triangles. A skinned vertex moves by the weighted sum of its joints' matrices
+// out of `joints` (one per skin joint, as Pose::JointMatrices), as the renderer draws it;
+// the other primitives stay placed by their node's rest matrix. With the rest pose's
+// joints this gives ModelData::Triangles. `lo` and `hi` receive the bounds of the
+// corners (both the origin when there are none).
+void PoseTriangles(const ModelData& model, const std::vector<glm::mat4>& joints, std::vector<glm::vec3>& out,
+                   glm::vec3& lo, glm::vec3& hi);
+
 // The playback clock of one actor: the animation playing, its time, speed and pause.
 struct AnimationClock {
   int Animation = 0;

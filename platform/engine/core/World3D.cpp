@@ -56,6 +56,9 @@ std::shared_ptr<SceneObject> World3D::Duplicate(const SceneObject& source, const
   o->Key = key;
   o->PoseFrame = -1;
   o->Joints.reset();
+  o->PosedJoints.reset();
+  o->PosedModel.reset();
+  o->PosedTriangles.clear();
   o->CacheVersion = 0;
   Objects_.emplace(o->Index, o);
   return o;
@@ -181,11 +184,15 @@ const Pose& World3D::ActorPose(SceneObject& actor) {
     actor.CurrentPose = Pose{};
     return actor.CurrentPose;
   }
-  if (actor.PoseSeconds != actor.Clock.Seconds || actor.PoseAnimation != actor.Clock.Animation || !actor.Joints) {
-    EvaluatePose(*actor.Model, actor.Clock.Animation, actor.Clock.Seconds, actor.CurrentPose);
+  // Without an animation of that number the actor stands at rest whatever its clock says.
+  const int animation = actor.Clock.Animation;
+  const bool playing = animation >= 0 && animation < static_cast<int>(actor.Model->Animations.size());
+  const float seconds = playing ? actor.Clock.Seconds : 0.0f;
+  if (actor.PoseSeconds != seconds || actor.PoseAnimation != animation || !actor.Joints) {
+    EvaluatePose(*actor.Model, animation, seconds, actor.CurrentPose);
     actor.Joints = std::make_shared<std::vector<glm::mat4>>(actor.CurrentPose.JointMatrices);
-    actor.PoseSeconds = actor.Clock.Seconds;
-    actor.PoseAnimation = actor.Clock.Animation;
+    actor.PoseSeconds = seconds;
+    actor.PoseAnimation = animation;
   }
   return actor.CurrentPose;
 }
@@ -304,18 +311,39 @@ void World3D::RecordShadowPass() {
   if (!step.Casters.empty()) RecordStep(std::move(step));
 }
 
+const std::vector<glm::vec3>& World3D::CollisionTriangles(SceneObject& o, glm::vec3& lo, glm::vec3& hi) {
+  const ModelData& m = *o.Model;
+  if (o.Kind != kKindActor || !m.HasSkin()) {
+    lo = m.BoundsMin;
+    hi = m.BoundsMax;
+    return m.Triangles;
+  }
+  ActorPose(o);
+  if (o.PosedJoints != o.Joints || o.PosedModel != o.Model) {
+    PoseTriangles(m, *o.Joints, o.PosedTriangles, o.PosedLo, o.PosedHi);
+    o.PosedJoints = o.Joints;
+    o.PosedModel = o.Model;
+    o.CacheVersion = 0;  // the world box follows the posed bounds
+  }
+  lo = o.PosedLo;
+  hi = o.PosedHi;
+  return o.PosedTriangles;
+}
+
 bool World3D::SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindMask, int& index, glm::vec3& point) {
   const glm::vec3 segLo = glm::min(start, end), segHi = glm::max(start, end);
   bool hit = false;
   float best = 2.0f;
   for (auto& [i, o] : Objects_) {
     if (!(o->Kind & kindMask) || !o->Enabled || !o->Model || o->Model->Triangles.empty()) continue;
+    glm::vec3 lo, hi;
+    const std::vector<glm::vec3>& tris = CollisionTriangles(*o, lo, hi);
     if (o->Parent != 0 || o->CacheVersion != o->Version) {
       o->CachedWorld = WorldMatrix(*o);
       const float det = glm::determinant(o->CachedWorld);
       o->CacheInvertible = std::isfinite(det) && std::fabs(det) > 1e-20f;
       if (o->CacheInvertible) o->CachedInverse = glm::inverse(o->CachedWorld);
-      TransformBox(o->CachedWorld, o->Model->BoundsMin, o->Model->BoundsMax, o->CachedLo, o->CachedHi);
+      TransformBox(o->CachedWorld, lo, hi, o->CachedLo, o->CachedHi);
       o->CacheVersion = o->Parent != 0 ? 0 : o->Version;
     }
     if (!o->CacheInvertible) continue;
@@ -325,13 +353,12 @@ bool World3D::SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindM
       continue;
     const glm::vec3 ol = glm::vec3(o->CachedInverse * glm::vec4(start, 1.0f));
     const glm::vec3 dl = glm::vec3(o->CachedInverse * glm::vec4(end, 1.0f)) - ol;
-    const ModelData& m = *o->Model;
     float enter;
-    const glm::vec3 bpad = (m.BoundsMax - m.BoundsMin) * 1e-4f + glm::vec3(1e-4f);
-    if (!RayBox(ol, dl, m.BoundsMin - bpad, m.BoundsMax + bpad, 1.0f, enter) || enter >= best) continue;
-    for (size_t k = 0; k + 2 < m.Triangles.size(); k += 3) {
+    const glm::vec3 bpad = (hi - lo) * 1e-4f + glm::vec3(1e-4f);
+    if (!RayBox(ol, dl, lo - bpad, hi + bpad, 1.0f, enter) || enter >= best) continue;
+    for (size_t k = 0; k + 2 < tris.size(); k += 3) {
       float t;
-      if (RayTriangle(ol, dl, m.Triangles[k], m.Triangles[k + 1], m.Triangles[k + 2], t) && t <= 1.0f && t < best) {
+      if (RayTriangle(ol, dl, tris[k], tris[k + 1], tris[k + 2], t) && t <= 1.0f && t < best) {
         best = t;
         index = o->Index;
         hit = true;

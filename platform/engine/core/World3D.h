@@ -59,7 +59,14 @@ struct SceneObject {
   int PoseAnimation = -1;
   Pose CurrentPose;
   std::shared_ptr<std::vector<glm::mat4>> Joints;
-  // Placement changes bump Version; the collision cache follows it.
+  // A skinned actor's triangles (model space) skinned by the joints they were made from,
+  // and their bounds; made again only when the pose (a new Joints) or the model changed.
+  std::shared_ptr<const std::vector<glm::mat4>> PosedJoints;
+  std::shared_ptr<const ModelData> PosedModel;
+  std::vector<glm::vec3> PosedTriangles;
+  glm::vec3 PosedLo{0.0f}, PosedHi{0.0f};
+  // Placement and pose changes bump Version or clear CacheVersion; the world-space
+  // collision cache follows them.
   std::uint64_t Version = 1;
   std::uint64_t CacheVersion = 0;
   glm::mat4 CachedWorld{1.0f}, CachedInverse{1.0f};
@@ -136,6 +143,9 @@ public:
 
 private:
   DrawObjectStep MakeStep(SceneObject& object);
+  // The triangles a ray meets (model space) and their bounds: a skinned actor's in its
+  // current pose, every other object's at rest.
+  const std::vector<glm::vec3>& CollisionTriangles(SceneObject& object, glm::vec3& lo, glm::vec3& hi);
   std::map<int, std::shared_ptr<SceneObject>> Objects_;
   std::vector<std::shared_ptr<ParticleSystemState>> Systems_;
   int NextIndex_ = 1;
