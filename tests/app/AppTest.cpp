@@ -15,6 +15,7 @@
 #include "MediaFixtures.h"
 #include "MediaPlayer.h"
 #include "MessageBox.h"
+#include "TestFiles.h"
 #include "Timer.h"
 
 using namespace app;
@@ -252,7 +253,7 @@ TEST_F(AppTest, TimersRunWhileTheIdleHandlerLetsTheLoopSleep) {
 }
 
 TEST_F(AppTest, MediaPlayerPlaysAVideoOverTheFormAndReportsPositionAndLength) {
-  std::string dir = fixtures::MakeTempDir("video");
+  std::string dir = testfiles::MakeTempDir("video");
   fixtures::WriteMpeg1(dir + "intro.mpg", 50, 64, 48, 25, true);  // 2 seconds
   TestForm* form = nullptr;
   Application->CreateForm(form);
@@ -298,7 +299,7 @@ TEST_F(AppTest, MediaPlayerPlaysAVideoOverTheFormAndReportsPositionAndLength) {
 }
 
 TEST_F(AppTest, MediaPlayerPlaysToTheEndOnce) {
-  std::string dir = fixtures::MakeTempDir("video");
+  std::string dir = testfiles::MakeTempDir("video");
   fixtures::WriteMpeg1(dir + "clip.mpg", 10, 32, 32, 25);
   TMediaPlayer mp;
   mp.FileName = dir + "clip.mpg";
@@ -316,7 +317,7 @@ TEST_F(AppTest, MediaPlayerPlaysToTheEndOnce) {
 }
 
 TEST_F(AppTest, MediaPlayerPlaysASoundFileAndReportsMissingFiles) {
-  std::string dir = fixtures::MakeTempDir("theme");
+  std::string dir = testfiles::MakeTempDir("theme");
   fixtures::WriteWma(dir + "theme.wma", 0.5);
   TMediaPlayer mp;
   mp.FileName = dir + "theme.wma";

@@ -9,10 +9,11 @@
 #include "AudioDevice.h"
 #include "MediaFixtures.h"
 #include "OmegaMusic.h"
+#include "TestFiles.h"
 
 TEST(AudioFallback, UnusableDriverFallsBackAndItemsStillPlay) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  std::string dir = fixtures::MakeTempDir("fallback");
+  std::string dir = testfiles::MakeTempDir("fallback");
   fixtures::WriteWav(dir + "beep.wav", 0.2);
   audio::TOmegaMusic sound;
   sound.PrepareAll();

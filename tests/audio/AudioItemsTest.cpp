@@ -12,6 +12,7 @@
 #include "AudioDecoder.h"
 #include "MediaFixtures.h"
 #include "OmegaMusic.h"
+#include "TestFiles.h"
 
 using audio::TOmegaMusic;
 
@@ -21,7 +22,7 @@ class AudioItems : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    dir = fixtures::MakeTempDir("audio");
+    dir = testfiles::MakeTempDir("audio");
     fixtures::WriteWav(dir + "short.wav", 0.25);
     fixtures::WriteWav(dir + "long.wav", 5.0, 44100, 2);
     fixtures::WriteWma(dir + "tone.wma", 0.5);
@@ -147,7 +148,7 @@ TEST_F(AudioItems, FilesThatCannotBeLoadedRaise) {
 }
 
 TEST(AudioDecoder, MonoFillsBothChannelsAtFullLevel) {
-  std::string dir = fixtures::MakeTempDir("decoder");
+  std::string dir = testfiles::MakeTempDir("decoder");
   fixtures::WriteWav(dir + "mono.wav", 0.1, 44100, 1);
   audio::PcmBuffer pcm = audio::DecodeAudioFile(dir + "mono.wav", 44100, 2);
   ASSERT_EQ(pcm.Frames(), 4410u);

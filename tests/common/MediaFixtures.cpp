@@ -7,9 +7,7 @@ extern "C" {
 }
 
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -195,29 +193,6 @@ void WriteMpeg1(const std::string& path, int frames, int width, int height, int 
   avcodec_free_context(&ctx);
   if (withSound) FreeAudio(a);
   avformat_free_context(fmt);
-}
-
-namespace {
-// Folders made by MakeTempDir, removed when the test program ends.
-struct TempDirs {
-  std::vector<std::string> Paths;
-  ~TempDirs() {
-    for (const std::string& p : Paths) {
-      std::error_code ec;
-      std::filesystem::remove_all(p, ec);
-    }
-  }
-};
-TempDirs g_tempDirs;
-}  // namespace
-
-std::string MakeTempDir(const std::string& tag) {
-  std::string templ = "/tmp/skv_" + tag + "_XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) throw std::runtime_error("cannot make a temporary folder");
-  g_tempDirs.Paths.emplace_back(buf.data());
-  return std::string(buf.data()) + "/";
 }
 
 }  // namespace fixtures

@@ -14,8 +14,4 @@ void WriteWma(const std::string& path, double seconds);
 // with `withSound` an mp2 track of the same length.
 void WriteMpeg1(const std::string& path, int frames, int width, int height, int fps, bool withSound = false);
 
-// A fresh empty folder under the system's temporary folder, with a trailing '/'; it is
-// removed with its content when the test program ends.
-std::string MakeTempDir(const std::string& tag);
-
 }  // namespace fixtures

@@ -10,23 +10,24 @@
 #include <fstream>
 #include <iterator>
 
+#include "TestFiles.h"
+
 namespace datagen_test {
 
 namespace fs = std::filesystem;
 
 fs::path Generate(const std::string& only) {
-  std::string tmpl = (fs::temp_directory_path() / "skv_datagen_XXXXXX").string();
-  char* dir = mkdtemp(tmpl.data());
-  EXPECT_NE(dir, nullptr);
-  std::string cmd = std::string("'") + SKV_GAME_DIR + "/datagen' '" + tmpl + "'";
+  // The folder without its trailing '/'; the log goes beside it, not into the set.
+  const std::string dir = fs::path(testfiles::MakeTempDir("datagen")).parent_path().string();
+  std::string cmd = std::string("'") + SKV_GAME_DIR + "/datagen' '" + dir + "'";
   if (!only.empty()) cmd += " --only '" + only + "'";
-  cmd += " 2>'" + tmpl + ".log'";
+  cmd += " 2>'" + dir + ".log'";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << [&] {
-    auto log = ReadAll(tmpl + ".log");
+    auto log = ReadAll(dir + ".log");
     return std::string(log.begin(), log.end());
   }();
-  std::filesystem::remove(tmpl + ".log");
-  return tmpl;
+  std::filesystem::remove(dir + ".log");
+  return dir;
 }
 
 std::vector<std::uint8_t> ReadAll(const fs::path& file) {

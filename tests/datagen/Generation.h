@@ -8,7 +8,8 @@
 namespace datagen_test {
 
 // Generates the whole set (or the named generators, comma-separated) into a new temporary
-// folder and returns it; fails the calling test on a non-zero exit.
+// folder, removed when the test program ends, and returns it; fails the calling test on a
+// non-zero exit and throws when the folder cannot be made.
 std::filesystem::path Generate(const std::string& only = "");
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file);
 // Every regular file below root (except hidden ones), as relative paths with '/', sorted.

@@ -15,6 +15,7 @@
 #include "MediaFixtures.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "TestFiles.h"
 #include "Timer.h"
 #include "Unit1.h"
 
@@ -49,7 +50,7 @@ protected:
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
-    dir = fixtures::MakeTempDir("launcher");
+    dir = testfiles::MakeTempDir("launcher");
     mkdir((dir + "music").c_str(), 0755);
     fixtures::WriteWma(dir + "music/menutheme.wma", 0.5);
     WritePicture(dir + "launcher.bmp");
@@ -207,7 +208,7 @@ TEST_F(Launcher, MissingThemeShowsTheErrorFirstThenTheWindowOpensSilent) {
 }
 
 TEST_F(Launcher, FromAnotherFolderTheLinksFailSilentlyAndTheThemeStillPlays) {
-  std::string other = fixtures::MakeTempDir("elsewhere");
+  std::string other = testfiles::MakeTempDir("elsewhere");
   ASSERT_EQ(chdir(other.c_str()), 0);
   Start();
   EXPECT_TRUE(boxes.empty());

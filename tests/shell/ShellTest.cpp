@@ -11,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
-#include "MediaFixtures.h"
 #include "Paths.h"
 #include "Shell.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int Zombies() {
 class Shell : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fixtures::MakeTempDir("shell");
+    dir = testfiles::MakeTempDir("shell");
     char buf[4096];
     oldCwd = getcwd(buf, sizeof buf);
     ASSERT_EQ(chdir(dir.c_str()), 0);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Application.h"
-#include "MediaFixtures.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "TestFiles.h"
 #include "Unit1.h"
 #include "uScores.h"
 
@@ -26,7 +26,7 @@ protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
-    dir = fixtures::MakeTempDir("submit");
+    dir = testfiles::MakeTempDir("submit");
     mkdir((dir + "graphics").c_str(), 0755);  // the table is found whatever the folder's case
     rt::SetProgramFolder(dir);
     captured = dir + "opened.txt";

@@ -1,5 +1,5 @@
 #pragma once
-// Small file fixtures for tests: a private temporary folder, whole-file reads and writes, and
+// Small file fixtures for tests: private temporary folders, whole-file reads and writes, and
 // running a piece of code in a child process under conditions a test cannot set for itself
 // (no superuser rights, a file size limit that makes writes fail as on a full disk).
 #include <signal.h>
@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,12 +24,20 @@ namespace testfiles {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Makes a new empty folder skv_<tag>_XXXXXX under the system's temporary folder; its name is
+// unique even among test programs that run at the same time. Throws, naming the folder and
+// the reason, when it cannot be made. The caller removes it.
+inline std::filesystem::path MakeUniqueFolder(const std::string& tag) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / ("skv_" + tag + "_XXXXXX")).string();
+  if (mkdtemp(tmpl.data()) == nullptr)
+    throw std::runtime_error("cannot make the temporary folder " + tmpl + ": " + std::strerror(errno));
+  return tmpl;
+}
+
+// A temporary folder that is removed with its content when the object goes.
 class TempDir {
 public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "skvtest.XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+  explicit TempDir(const std::string& tag = "test") : path_(MakeUniqueFolder(tag).string()) {
     // Reachable for the unprivileged child of RunUnprivileged.
     chmod(path_.c_str(), 0777);
   }
@@ -50,6 +60,24 @@ public:
 private:
   std::string path_;
 };
+
+// A fresh empty temporary folder, with a trailing '/', that lasts until the test program ends
+// and is then removed with its content: for fixtures that hand a path on to the code under test.
+inline std::string MakeTempDir(const std::string& tag) {
+  // Removes every folder made here when the program ends.
+  struct Folders {
+    std::vector<std::filesystem::path> Paths;
+    ~Folders() {
+      for (const auto& p : Paths) {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+      }
+    }
+  };
+  static Folders folders;
+  folders.Paths.push_back(MakeUniqueFolder(tag));
+  return folders.Paths.back().string() + "/";
+}
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
