@@ -2,7 +2,9 @@
 // surface, then sky, terrain, 300 scenery meshes, 20 enemy models, 100 bullets, 10 emitters of
 // 100 particles, the glow and HUD-sized 2D on top, at 1024 x 768.
 //
-//   engine3d_bench gl [frames]    frames per second with the GL renderer (SDL offscreen)
+//   engine3d_bench gl [frames]    frames per second with the GL renderer (SDL offscreen),
+//                                 each frame finished before the next
+//   engine3d_bench gl-flow [frames]  the same with frames overlapping as in the game loop
 //   engine3d_bench null [frames]  CPU milliseconds per frame of the engine's own work with
 //                                 the null renderer
 #include <SDL2/SDL.h>
@@ -47,12 +49,29 @@ std::string Picture(const std::filesystem::path& dir, const std::string& name, i
   return file;
 }
 
+// Rolling grey hills, as a map's ground.
+std::string HeightMap(const std::filesystem::path& dir, const std::string& name, int size) {
+  std::vector<unsigned char> rgb(static_cast<size_t>(size) * size * 3);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double h = 128.0 + 60.0 * std::sin(x * 0.11) * std::cos(y * 0.07) + 30.0 * std::sin((x + y) * 0.23);
+      for (int k = 0; k < 3; ++k) rgb[(static_cast<size_t>(y) * size + x) * 3 + k] = static_cast<unsigned char>(h);
+    }
+  const std::string file = (dir / name).string();
+  stbi_write_bmp(file.c_str(), size, size, 3, rgb.data());
+  return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "gl";
   const int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 300;
-  const bool gl = mode == "gl";
+  // "gl" waits for every frame to be finished before the next one starts; "gl-flow" lets
+  // the next frame be prepared while the last one is still being shaded, as the game's loop
+  // does, and waits once at the end.
+  const bool gl = mode == "gl" || mode == "gl-flow";
+  const bool finishEachFrame = mode == "gl";
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skv_engine3d_bench";
   std::filesystem::create_directories(dir);
 
@@ -88,7 +107,7 @@ int main(int argc, char** argv) {
   textures->LoadTexture(Picture(dir, "skin.bmp", 128, 3), "skin", -1, -1, 0, -1);
   textures->LoadTexture(Picture(dir, "particle.bmp", 32, 5), "particle", -1, -1, 0xFF000000, -1);
   textures->LoadTexture(Picture(dir, "hud.bmp", 128, 9), "hud", -1, -1, 0, -1);
-  const std::string heightMap = Picture(dir, "heightmap.bmp", 128, 11);
+  const std::string heightMap = HeightMap(dir, "heightmap.bmp", 128);
   text->CreateFont("Font22", "Arial", 22, -1, 0, 0);
 
   scene->SetViewFrustum(45, 8000);
@@ -112,11 +131,26 @@ int main(int argc, char** argv) {
   land->SetMaterial(std, -1);
   land->SetPosition(-300, -200, -1200);
 
-  // Scenery: 5 templates of 384 triangles, 300 placed copies within 2000 of the ship.
+  // The models come from the generated data set next to the programs when it is there (as
+  // the game loads and scales them); else spheres of about the same size stand in.
+  auto shape = [&](ITVMesh& m, const std::string& file, float scale, float radius) {
+    const std::filesystem::path path = std::filesystem::path(SKV_GAME_DIR) / file;
+    if (std::filesystem::exists(path)) {
+      m.LoadModel(path.string(), -1, -1);
+      m.SetScale(scale, scale, scale);
+    } else {
+      m.CreateSphere(radius, 16, 12);
+    }
+  };
+  // Scenery: 5 templates, 300 placed copies over the ground within 2000 of the ship.
+  const char* sceneryFiles[] = {"models/canyon/obiekty/!cannon.tvm", "models/canyon/obiekty/arch.tvm",
+                                "models/canyon/obiekty/boulder.tvm", "models/canyon/obiekty/deadtree.tvm",
+                                "models/canyon/obiekty/mesa.tvm"};
   std::vector<std::shared_ptr<ITVMesh>> templates, scenery;
   for (int t = 0; t < 5; ++t) {
-    auto m = scene->CreateMesh("tree" + std::to_string(t) + ".tvm");
-    m->CreateSphere(20.0f + 5.0f * t, 16, 12);
+    auto m = scene->CreateMesh(std::filesystem::path(sceneryFiles[t]).filename().string());
+    shape(*m, sceneryFiles[t], 0.3f, 20.0f + 5.0f * t);
+    m->SetAlphaTest(-1, 100, -1, -1);
     m->SetTexture(globals->GetTexture("skin"), -1);
     m->SetMaterial(std, -1);
     m->SetLightingMode(2, -1, -1);
@@ -126,22 +160,23 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 300; ++i) {
     auto m = templates[i % 5]->Duplicate(templates[i % 5]->GetName(), -1);
     m->Enable(-1);
-    m->SetPosition(-300.0f + 2500.0f * ((i * 37) % 100) / 100.0f, -150.0f, -400.0f + 800.0f * ((i * 61) % 100) / 100.0f);
+    m->SetPosition(-300.0f + 2500.0f * ((i * 37) % 100) / 100.0f, 40.0f, -400.0f + 800.0f * ((i * 61) % 100) / 100.0f);
     m->SetRotation(0, static_cast<float>(i * 13 % 360), 0);
     scenery.push_back(m);
   }
-  // Enemies: 768 triangles each.
+  // Enemies: the alien ships.
   std::vector<std::shared_ptr<ITVMesh>> enemies;
   for (int i = 0; i < 20; ++i) {
     auto m = scene->CreateMesh("Przeciwnik_" + std::to_string(i));
-    m->CreateSphere(30, 24, 16);
+    const std::string n = std::to_string(i % 14 + 1);
+    shape(*m, "models/alienship" + n + "/alienship" + n + ".tvm", 0.2f, 30);
     m->SetTexture(globals->GetTexture("skin"), -1);
     m->SetMaterial(std, -1);
     m->SetPosition(200.0f + 40.0f * i, 150, -380.0f + 40.0f * i);
     enemies.push_back(m);
   }
   auto ship = scene->CreateMesh("Statek_TVM");
-  ship->CreateSphere(25, 24, 16);
+  shape(*ship, "models/ship1/fighter.tvm", 0.18f, 25);
   ship->SetPosition(-200, 150, 0);
   auto bulletTemplate = scene->CreateMesh("gracz_naboj");
   bulletTemplate->CreateBox(12, 2, 2, 0);
@@ -220,18 +255,20 @@ int main(int argc, char** argv) {
   const double main0 = ThreadCpuSeconds();
   for (int n = 0; n < frames; ++n) {
     frame(n);
-    if (gl) glFinish();
+    if (finishEachFrame) glFinish();
   }
+  if (gl) glFinish();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
   const double mainCpu = ThreadCpuSeconds() - main0;
   if (gl)
-    std::printf("gl: %d frames at 1024x768 in %.2f s: %.1f frames per second; CPU per frame: %.1f ms on the "
+    std::printf("%s: %d frames at 1024x768 in %.2f s: %.1f frames per second; CPU per frame: %.1f ms on the "
                 "calling thread, %.1f ms in all\n",
-                frames, wall, frames / wall, 1000.0 * mainCpu / frames, 1000.0 * cpu / frames);
+                mode.c_str(), frames, wall, frames / wall, 1000.0 * mainCpu / frames, 1000.0 * cpu / frames);
   else
     std::printf("null: %d frames: %.3f ms per frame wall, %.3f ms CPU\n", frames, 1000.0 * wall / frames,
                 1000.0 * cpu / frames);
+  if (std::getenv("SHOT")) tvtest::SaveScreenshot(std::getenv("SHOT"));
   engine.reset();
   if (window) SDL_DestroyWindow(window);
   SDL_Quit();

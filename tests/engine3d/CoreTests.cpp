@@ -195,6 +195,30 @@ TEST(Pose, PosedTrianglesFollowTheSkinAndKeepTheRestSoupAtRest) {
   ExpectNear(tris[36], model->Triangles[36] + glm::vec3(7.5f, 0, 0));
 }
 
+// Every face of the engine's own shapes is wound counter-clockwise seen from the side its
+// normals point to, as in the model files, so that skipping the faces turned away from the
+// eye keeps their outside.
+TEST(Model, GeneratedShapesAreWoundTowardsTheirNormals) {
+  auto inward = [](const auto& vertices, const auto& indices) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const auto &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+      const glm::vec3 n = glm::cross(b.Position - a.Position, c.Position - a.Position);
+      if (glm::length(n) > 1e-6f && glm::dot(n, a.Normal + b.Normal + c.Normal) <= 0.0f) ++count;
+    }
+    return count;
+  };
+  auto box = MakeBoxModel(10, 4, 6);
+  auto sphere = MakeSphereModel(5, 8, 6);
+  EXPECT_EQ(inward(box->Vertices, box->Indices), 0);
+  EXPECT_EQ(inward(sphere->Vertices, sphere->Indices), 0);
+  const uint8_t grey[] = {0, 200, 40, 90, 255, 10, 30, 120, 60};
+  TerrainParams p;
+  p.Precision = 4;
+  TerrainData ground(grey, 3, 3, p);
+  EXPECT_EQ(inward(ground.Vertices(), ground.Indices()), 0);
+}
+
 TEST(Ray, NearestHitWithinTheSegment) {
   auto box = MakeBoxModel(10, 10, 10);
   glm::mat4 world(1.0f);

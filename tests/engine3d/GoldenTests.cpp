@@ -3,9 +3,13 @@
 // SKV_UPDATE_GOLDEN=1 writes the picture drawn as the new reference.
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "GltfFixtures.h"
@@ -211,5 +215,181 @@ TEST_F(GoldenSceneTest, TerrainSkyFogLitMeshParticlesAndGlow) {
     const std::string drawn = (std::filesystem::temp_directory_path() / "engine3d_scene_drawn.png").string();
     stbi_write_png(drawn.c_str(), w, h, 4, got.data(), w * 4);
     ADD_FAILURE() << "the picture drawn is in " << drawn;
+  }
+}
+
+namespace {
+
+// The colour at a layout pixel of the last frame (rows top down).
+std::array<int, 3> PixelAt(int x, int y) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!tvtest::ReadPixels(rgba, w, h) || x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
+  const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+bool Near(const std::array<int, 3>& got, const std::array<int, 3>& want) {
+  for (int k = 0; k < 3; ++k)
+    if (std::abs(got[k] - want[k]) > 12) return false;
+  return true;
+}
+
+std::string Show(const std::array<int, 3>& c) {
+  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+}  // namespace
+
+// Loaded models show their outside: the faces turned away from the eye are skipped, so from
+// inside a single-sided model nothing of it is seen, while a double-sided one shows its walls.
+// A mirroring scale turns the winding round and must not hide the model. The engine's own
+// shapes show from both sides (the game puts the camera inside a sphere it makes).
+TEST_F(GoldenSceneTest, FacesTurnedAwayAreSkippedUnlessTheMaterialShowsBothSides) {
+  auto globals = CoTVGlobals();
+  auto scene = CoTVScene();
+  scene->SetViewFrustum(45, 4000);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  scene->SetCamera(0, 0, 0, 0, 0, 100);
+  tinygltf::Model twoSided = fixtures::CubeModel({0.2, 0.9, 0.9, 1});
+  twoSided.materials[0].doubleSided = true;
+  ASSERT_TRUE(fixtures::Write(twoSided, (dir / "room.tvm").string()));
+  ASSERT_TRUE(fixtures::Write(fixtures::CubeModel({0.9, 0.9, 0.2, 1}), (dir / "shut.tvm").string()));
+  const std::string shut = (dir / "shut.tvm").string(), room = (dir / "room.tvm").string();
+  const std::array<int, 3> red{255, 0, 0}, yellow{230, 230, 51}, cyan{51, 230, 230}, black{0, 0, 0};
+
+  struct Case {
+    const char* name;
+    std::function<void(ITVMesh&)> make;
+    std::array<int, 3> centre;  // expected at the middle of the picture
+  };
+  const std::vector<Case> cases = {
+      {"model seen from outside", [&](ITVMesh& m) { m.LoadModel(shut, -1, -1); m.SetScale(40, 40, 40); m.SetPosition(0, 0, 100); },
+       yellow},
+      {"mirrored model", [&](ITVMesh& m) { m.LoadModel(shut, -1, -1); m.SetScale(-40, 40, 40); m.SetPosition(0, 0, 100); },
+       yellow},
+      {"inside a single-sided model", [&](ITVMesh& m) { m.LoadModel(shut, -1, -1); m.SetScale(400, 400, 400); }, black},
+      {"inside a double-sided model", [&](ITVMesh& m) { m.LoadModel(room, -1, -1); m.SetScale(400, 400, 400); }, cyan},
+      {"engine box seen from outside", [&](ITVMesh& m) { m.CreateBox(40, 40, 40, 0); m.SetPosition(0, 0, 100); m.SetColour(globals->MakeColour(1, 0, 0, 1), -1); },
+       red},
+      {"inside an engine sphere", [&](ITVMesh& m) { m.CreateSphere(400, 8, 8); m.SetColour(globals->MakeColour(1, 0, 0, 1), -1); },
+       red},
+  };
+  for (const Case& c : cases) {
+    scene->ClearSceneA();
+    auto mesh = scene->CreateMesh("probe");
+    c.make(*mesh);
+    mesh->SetLightingMode(0, -1, -1);
+    engine->ClearFrame(0);
+    scene->RenderScene(-1);
+    engine->PresentFrame();
+    const auto got = PixelAt(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(got, c.centre)) << c.name << ": " << Show(got) << " where " << Show(c.centre) << " was expected";
+  }
+}
+
+// Copies of one template drawn in one go keep their own place and colour; a hidden copy
+// and one placed behind the eye draw nothing.
+TEST_F(GoldenSceneTest, CopiesOfOneModelKeepTheirOwnPlaceAndColour) {
+  auto globals = CoTVGlobals();
+  auto scene = CoTVScene();
+  scene->SetViewFrustum(45, 4000);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  scene->SetCamera(0, 0, 0, 0, 0, 100);
+  auto templ = scene->CreateMesh("cube");
+  templ->CreateBox(30, 30, 30, 0);
+  templ->SetLightingMode(0, -1, -1);
+  templ->Enable(0);
+  const float xs[3] = {-60, 0, 60};
+  const TVColour colours[3] = {globals->MakeColour(1, 0, 0, 1), globals->MakeColour(0, 1, 0, 1),
+                               globals->MakeColour(0, 0, 1, 1)};
+  std::vector<std::shared_ptr<ITVMesh>> copies;
+  for (int i = 0; i < 3; ++i) {
+    auto c = templ->Duplicate("cube", -1);
+    c->Enable(-1);
+    c->SetPosition(xs[i], 0, 200);
+    c->SetColour(colours[i], -1);
+    copies.push_back(c);
+  }
+  auto hidden = templ->Duplicate("cube", -1);  // stays disabled, over the middle copy
+  hidden->SetPosition(0, 0, 120);
+  hidden->SetColour(globals->MakeColour(1, 1, 1, 1), -1);
+  auto behind = templ->Duplicate("cube", -1);
+  behind->Enable(-1);
+  behind->SetPosition(0, 0, -200);
+  for (int frame = 0; frame < 2; ++frame) {
+    engine->ClearFrame(0);
+    scene->RenderScene(-1);
+    engine->PresentFrame();
+  }
+  // 60 units across at 200 ahead: a quarter of the half-width of a 45-degree view.
+  const int offset = static_cast<int>(std::lround((60.0 / 200.0) * (kHeight / 2.0) / std::tan(22.5 * M_PI / 180.0)));
+  EXPECT_TRUE(Near(PixelAt(kWidth / 2 - offset, kHeight / 2), {255, 0, 0})) << Show(PixelAt(kWidth / 2 - offset, kHeight / 2));
+  EXPECT_TRUE(Near(PixelAt(kWidth / 2, kHeight / 2), {0, 255, 0})) << Show(PixelAt(kWidth / 2, kHeight / 2));
+  EXPECT_TRUE(Near(PixelAt(kWidth / 2 + offset, kHeight / 2), {0, 0, 255})) << Show(PixelAt(kWidth / 2 + offset, kHeight / 2));
+  EXPECT_TRUE(Near(PixelAt(kWidth / 2, kHeight / 4), {0, 0, 0})) << Show(PixelAt(kWidth / 2, kHeight / 4));
+}
+
+// Frames whose changing vertex data outgrow the renderer's stream buffer many times over
+// still draw every piece where it belongs.
+TEST_F(GoldenSceneTest, FramesOutgrowingTheStreamBufferDrawEveryPiece) {
+  auto globals = CoTVGlobals();
+  auto screen = CoTVScreen2DImmediate();
+  const TVColour white = globals->MakeColour(1, 1, 1, 1), red = globals->MakeColour(1, 0, 0, 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    engine->ClearFrame(0);
+    screen->Begin2D();
+    // 40,000 one-pixel boxes over the top-left corner: one batch of about 7.5 MB of
+    // vertices; then a red box in the middle.
+    for (int i = 0; i < 40000; ++i) {
+      const float x = static_cast<float>(i % 20), y = static_cast<float>((i / 20) % 20);
+      screen->DrawFilledBox(x, y, x + 1, y + 1, white);
+    }
+    screen->DrawFilledBox(100, 80, 156, 112, red);
+    screen->End2D();
+    engine->PresentFrame();
+    EXPECT_TRUE(Near(PixelAt(5, 5), {255, 255, 255})) << frame << ": " << Show(PixelAt(5, 5));
+    EXPECT_TRUE(Near(PixelAt(128, 96), {255, 0, 0})) << frame << ": " << Show(PixelAt(128, 96));
+    EXPECT_TRUE(Near(PixelAt(60, 60), {0, 0, 0})) << frame << ": " << Show(PixelAt(60, 60));
+  }
+}
+
+// The scene's texture filter level reaches the 3D textures: nearest keeps the texels' own
+// colours, bilinear blends neighbours, and the mipmapped levels still show the picture.
+TEST_F(GoldenSceneTest, TextureFilterLevelAppliesToModels) {
+  auto globals = CoTVGlobals();
+  auto scene = CoTVScene();
+  auto textures = CoTVTextureFactory();
+  const std::string checker = Picture(dir, "checker.bmp", 2, 2, [](int x, int y) {
+    const int v = ((x + y) % 2) ? 235 : 20;
+    return std::array<int, 3>{v, v, v};
+  });
+  const int tex = textures->LoadTexture(checker, "checker", -1, -1, 0, -1);
+  scene->SetViewFrustum(45, 4000);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  scene->SetCamera(0, 0, 0, 0, 0, 100);
+  auto box = scene->CreateMesh("box");
+  box->CreateBox(60, 60, 60, 0);
+  box->SetPosition(0, 0, 100);
+  box->SetLightingMode(0, -1, -1);
+  box->SetTexture(tex, -1);
+  for (int level = 0; level <= 4; ++level) {
+    scene->SetTextureFilter(level);
+    engine->ClearFrame(0);
+    scene->RenderScene(-1);
+    engine->PresentFrame();
+    int between = 0, sum = 0, samples = 0;
+    for (int x = kWidth / 2 - 30; x <= kWidth / 2 + 30; x += 2) {
+      const int v = PixelAt(x, kHeight / 2)[0];
+      sum += v;
+      ++samples;
+      if (v > 40 && v < 215) ++between;
+    }
+    if (level == 0) {
+      EXPECT_EQ(between, 0) << "nearest filtering blends texels";
+    } else if (level == 1) {
+      EXPECT_GT(between, 5) << "bilinear filtering keeps texels apart";
+    }
+    EXPECT_GT(sum / samples, 60) << "level " << level << " shows no picture";
   }
 }

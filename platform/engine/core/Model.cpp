@@ -166,6 +166,7 @@ void ReadMaterials(const tinygltf::Model& m, ModelData& out, const std::filesyst
                                  pbr.baseColorFactor[2], pbr.baseColorFactor[3]);
     dst.Blend = src.alphaMode == "BLEND";
     dst.AlphaTest = src.alphaMode == "MASK";
+    dst.DoubleSided = src.doubleSided;
     dst.AlphaCutoff = static_cast<float>(src.alphaCutoff);
     const int tex = pbr.baseColorTexture.index;
     if (tex >= 0 && tex < static_cast<int>(m.textures.size())) {
@@ -422,7 +423,11 @@ void AddQuad(ModelData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, g
 }
 
 std::shared_ptr<const ModelData> FinishGenerated(std::shared_ptr<ModelData> m) {
-  m->Materials.push_back(ModelMaterial{});
+  // The engine's own shapes show from both sides: the game puts the camera inside a
+  // sphere made this way (the menu's star sphere).
+  ModelMaterial material;
+  material.DoubleSided = true;
+  m->Materials.push_back(material);
   ModelPrimitive p;
   p.IndexCount = static_cast<uint32_t>(m->Indices.size());
   p.Material = 0;
@@ -465,7 +470,8 @@ std::shared_ptr<const ModelData> MakeSphereModel(float radius, int slices, int s
   for (int i = 0; i < stacks; ++i)
     for (int j = 0; j < slices; ++j) {
       const uint32_t a = static_cast<uint32_t>(i * (slices + 1) + j), b = a + slices + 1;
-      for (uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) m->Indices.push_back(k);
+      // Counter-clockwise seen from outside, as in the model files.
+      for (uint32_t k : {a, a + 1, b, a + 1, b + 1, b}) m->Indices.push_back(k);
     }
   return FinishGenerated(m);
 }

@@ -30,6 +30,7 @@ struct ModelMaterial {
   bool Blend = false;        // alpha mode BLEND
   bool AlphaTest = false;    // alpha mode MASK
   float AlphaCutoff = 0.5f;
+  bool DoubleSided = false;  // both faces drawn; otherwise the faces turned away are not
 };
 
 // A run of triangles of one material, drawn with its node's transform (or, when skinned,

@@ -27,6 +27,7 @@ void GLScene::Draw(const std::vector<const SceneCmd*>& run, EngineCore& core, GL
   target.Y = vp[1];
   target.Width = vp[2];
   target.Height = vp[3];
+  r->SetTextureFilter(core.scene.textureFilter);
   r->Draw(run, target, [&](int index) { return static_cast<unsigned>(textures.Get(core, index)); });
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ constexpr int kGlowSize = 256;
 constexpr std::size_t kFlushTriangles = 8000;
 
 // The object program comes in variants: SKINNED blends the vertex between joints, SHADOW
-// paints the flattened shadow in one colour.
+// paints the flattened shadow in one colour. The alpha test stays a run-time choice in
+// every variant: llvmpipe was measured to shade a frame of this kind markedly slower with
+// programs that cannot drop pixels.
 const char* kObjectVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -248,7 +251,10 @@ struct SceneRendererGL::Impl {
   GLuint FlatVao = 0;
   GLint FlatMVP = -1, FlatTex = -1, FlatHasTex = -1;
   GLuint WhiteTexture = 0;
-  GLuint RepeatSampler = 0;  // model and terrain textures tile; the 2D textures clamp
+  // Model and terrain textures tile (the 2D textures clamp), filtered by the scene's
+  // texture filter level 0..4: nearest, bilinear, trilinear, then 4x and 16x anisotropic.
+  GLuint RepeatSamplers[5] = {0, 0, 0, 0, 0};
+  int TextureFilter = 1;
   std::unordered_map<const void*, GpuGeometry> Geometry;
   std::unordered_map<int, Surface> Surfaces;
   int ActiveSurface = 0;  // 0: drawing into the frame
@@ -291,11 +297,21 @@ struct SceneRendererGL::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenSamplers(1, &RepeatSampler);
-    glSamplerParameteri(RepeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(RepeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameteri(RepeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(RepeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(5, RepeatSamplers);
+    float maxAnisotropy = 0.0f;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+    for (int level = 0; level < 5; ++level) {
+      const GLuint smp = RepeatSamplers[level];
+      glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, level == 0 ? GL_NEAREST : GL_LINEAR);
+      glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER,
+                          level == 0 ? GL_NEAREST : level == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+      if (maxAnisotropy > 0.0f && level >= 3)
+        glSamplerParameterf(smp, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(level == 3 ? 4.0f : 16.0f, maxAnisotropy));
+    }
   }
 
   ~Impl() {
@@ -307,7 +323,7 @@ struct SceneRendererGL::Impl {
     glDeleteVertexArrays(1, &FlatVao);
     Stream.reset();
     glDeleteTextures(1, &WhiteTexture);
-    glDeleteSamplers(1, &RepeatSampler);
+    glDeleteSamplers(5, RepeatSamplers);
   }
 
   static void FreeGeometry(GpuGeometry& g) {
@@ -538,7 +554,9 @@ struct SceneRendererGL::Impl {
     if (group.empty()) return;
     const DrawObjectStep& d = *group.front();
     if (d.ObjectKind == DrawObjectStep::Landscape ? !d.Terrain : !d.Model) return;
-    glBindSampler(0, RepeatSampler);
+    // The texture store made mipmaps for the levels that use them when it last handed the
+    // texture out, at the level in force when the frame is drawn.
+    glBindSampler(0, RepeatSamplers[std::clamp(TextureFilter, 0, 4)]);
     const int shadowBit = shadow ? kVariantShadow : 0;
     Instances.clear();
     for (const DrawObjectStep* o : group) Instances.push_back({o->World, o->Colour});
@@ -553,6 +571,7 @@ struct SceneRendererGL::Impl {
       glUniform1i(U.HasTex, tex ? 1 : 0);
       glUniform4f(U.Colour, 1.0f, 1.0f, 1.0f, 1.0f);
       glUniformMatrix4fv(U.Node, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+      glDisable(GL_CULL_FACE);  // the ground shows from both sides
       glBindVertexArray(g.Vao);
       BindInstances(offset);
       // Only the chunks in view; runs of neighbouring chunks go in one call.
@@ -597,7 +616,10 @@ struct SceneRendererGL::Impl {
     int current = -1;
     const ObjectUniforms* U = nullptr;
     for (const ModelPrimitive& p : model.Primitives) {
+      const ModelMaterial* mm = p.Material >= 0 ? &model.Materials[p.Material] : nullptr;
       const bool skinned = p.Skinned && joints && !joints->empty();
+      // The object's own threshold, else its material's; shadows are never cut out.
+      const float alphaRef = d.AlphaTest ? d.AlphaRef : (mm && mm->AlphaTest ? mm->AlphaCutoff : -1.0f);
       const int variant = shadowBit | (skinned ? kVariantSkinned : 0);
       if (variant != current) {
         U = &UseProgram(variant, v, d);
@@ -606,7 +628,6 @@ struct SceneRendererGL::Impl {
           glUniformMatrix4fv(U->Joints, std::min<GLsizei>(static_cast<GLsizei>(joints->size()), kMaxJoints), GL_FALSE,
                              glm::value_ptr((*joints)[0]));
       }
-      const ModelMaterial* mm = p.Material >= 0 ? &model.Materials[p.Material] : nullptr;
       unsigned tex = 0;
       if (d.Texture) tex = textures(d.Texture);
       else if (p.Material >= 0 && p.Material < static_cast<int>(d.MaterialTextures.size()) &&
@@ -616,18 +637,32 @@ struct SceneRendererGL::Impl {
       glUniform1i(U->HasTex, tex ? 1 : 0);
       const glm::vec4 colour = mm ? mm->BaseColour : glm::vec4(1.0f);
       glUniform4fv(U->Colour, 1, glm::value_ptr(colour));
-      if (!d.AlphaTest) glUniform1f(U->AlphaRef, mm && mm->AlphaTest ? mm->AlphaCutoff : -1.0f);
+      glUniform1f(U->AlphaRef, alphaRef);
       const glm::mat4 node = (!skinned && p.Node >= 0) ? NodeMatrix(d, p.Node) : glm::mat4(1.0f);
       glUniformMatrix4fv(U->Node, 1, GL_FALSE, glm::value_ptr(node));
+      // Faces turned away from the eye are skipped unless the material shows both sides (or
+      // the shadow flattens the model). Models are wound counter-clockwise seen from the
+      // front; the left-handed view shows that clockwise on screen, and a mirroring
+      // placement turns it round.
+      if (shadow || (mm && mm->DoubleSided)) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(Mirrored(d.World) != (!skinned && Mirrored(node)) ? GL_CCW : GL_CW);
+      }
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(p.IndexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(static_cast<size_t>(p.FirstIndex) * sizeof(uint32_t)), count);
       CountWork(static_cast<std::size_t>(p.IndexCount / 3) * static_cast<std::size_t>(count));
     }
   }
 
+  static bool Mirrored(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; }
+
   // Whether two objects can be drawn as copies of one another in one call.
   static bool SameLook(const DrawObjectStep& a, const DrawObjectStep& b) {
     if (a.ObjectKind == DrawObjectStep::Landscape || b.ObjectKind == DrawObjectStep::Landscape) return false;
+    if (Mirrored(a.World) != Mirrored(b.World)) return false;
     if (a.Joints || b.Joints) return false;  // posed actors draw one by one
     if (a.Model != b.Model || a.Texture != b.Texture || a.Lit != b.Lit || a.AlphaTest != b.AlphaTest ||
         a.HasMaterial != b.HasMaterial || a.TextureScale != b.TextureScale || a.MaterialTextures != b.MaterialTextures)
@@ -889,6 +924,8 @@ void SceneRendererGL::EndFrame() {
     }
   }
 }
+
+void SceneRendererGL::SetTextureFilter(int level) { P->TextureFilter = level; }
 
 void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target& given,
                            const TextureLookup& textures) {

@@ -30,6 +30,9 @@ public:
   // another go in one call. The GL state the 2D drawing relies on is restored afterwards: no
   // depth test, alpha blending, no program or vertex array bound, texture unit 0 active.
   void Draw(const std::vector<const SceneCmd*>& run, const Target& frame, const TextureLookup& textures);
+  // The texture filter level (0..4) the texture store applies: the 3D textures tile with
+  // the same filtering.
+  void SetTextureFilter(int level);
   // The frame's depth was cleared by ClearFrame.
   void FrameCleared();
   // Frees GPU copies of models and terrains that no longer exist.
