@@ -393,3 +393,78 @@ TEST_F(GoldenSceneTest, TextureFilterLevelAppliesToModels) {
     EXPECT_GT(sum / samples, 60) << "level " << level << " shows no picture";
   }
 }
+
+// The extra pass darkens what receives shadows (the ground always does, a mesh when its
+// receive flag is set) where a shadow caster stands between it and the main light.
+TEST_F(GoldenSceneTest, ExtraPassDarkensReceiversBehindCasters) {
+  auto globals = CoTVGlobals();
+  auto scene = CoTVScene();
+  auto lights = CoTVLightEngine();
+  const std::string flat = Picture(dir, "flat.bmp", 4, 4, [](int, int) { return std::array<int, 3>{0, 0, 0}; });
+  scene->SetViewFrustum(45, 4000);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  // The eye looks at the ground point under the caster, past the caster's side.
+  scene->SetCamera(0, 300, -300, 0, 0, 0);
+
+  struct Case {
+    const char* name;
+    bool pointLight;
+    bool floorIsMesh;    // else a landscape
+    bool floorReceives;  // for a mesh floor
+    bool casterCasts;
+    bool darker;
+  };
+  const Case cases[] = {
+      {"ground under a caster", false, false, false, true, true},
+      {"ground under a point light's caster", true, false, false, true, true},
+      {"receiving mesh floor", false, true, true, true, true},
+      {"mesh floor that does not receive", false, true, false, true, false},
+      {"caster that does not cast", false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    scene->ClearSceneA();
+    scene->ClearSceneD();
+    lights->DeleteAllLights();
+    if (c.pointLight)
+      lights->CreatePointLight(globals->MakeVector(0, 600, 0), 1, 1, 1, 5000, "lamp", 1.0f);
+    else
+      lights->CreateDirectionalLight(globals->MakeVector(0, -1, 0), 1, 1, 1, "sun", 1.0f);
+    std::shared_ptr<ITVMesh> floorMesh;
+    std::shared_ptr<ITVLandscape> ground;
+    if (c.floorIsMesh) {
+      floorMesh = scene->CreateMesh("floor");
+      floorMesh->CreateBox(800, 2, 800, 0);
+      floorMesh->SetPosition(0, -1, 0);
+      floorMesh->SetLightingMode(0, -1, -1);
+      floorMesh->SetColour(globals->MakeColour(0.8f, 0.8f, 0.8f, 1), -1);
+      floorMesh->SetShadowFlags(0, c.floorReceives ? -1 : 0);
+    } else {
+      ground = scene->CreateLandscape("ground");
+      ground->GenerateTerrain(flat, 4, 1, 1, 0, 0, 0, -1);
+      ground->SetScale(4, 1, 4);
+      ground->SetPosition(-512, 0, -512);
+    }
+    auto caster = scene->CreateMesh("caster");
+    caster->CreateBox(60, 20, 60, 0);
+    caster->SetPosition(0, 100, 0);
+    caster->SetLightingMode(0, -1, -1);
+    caster->SetShadowFlags(c.casterCasts ? -1 : 0, 0);
+    auto draw = [&](bool extra) {
+      engine->ClearFrame(0);
+      if (ground) ground->Render();
+      if (floorMesh) floorMesh->Render();
+      caster->Render();
+      if (extra) scene->RenderExtraPass();
+      engine->PresentFrame();
+      return PixelAt(kWidth / 2, kHeight / 2);
+    };
+    const auto plain = draw(false), shaded = draw(true);
+    const int drop = (plain[0] + plain[1] + plain[2]) - (shaded[0] + shaded[1] + shaded[2]);
+    ASSERT_GT(plain[0] + plain[1] + plain[2], 150) << c.name << ": the floor is not in view " << Show(plain);
+    if (c.darker) {
+      EXPECT_GT(drop, 90) << c.name << ": " << Show(plain) << " -> " << Show(shaded);
+    } else {
+      EXPECT_EQ(drop, 0) << c.name << ": " << Show(plain) << " -> " << Show(shaded);
+    }
+  }
+}

@@ -67,6 +67,7 @@ struct DrawObjectStep {
   bool AlphaTest = false;
   float AlphaRef = 0.5f;        // 0..1
   bool CastShadow = false;
+  bool ReceiveShadow = false;
 };
 
 // The sky box: six textures (front, back, left, right, top, bottom) around the camera.
@@ -107,12 +108,15 @@ struct GlowStep {
   float Spread = 0.0f;
 };
 
-// The extra (shadow) pass: the shadow casters drawn since the frame was cleared, flattened
-// onto the ground along the main light.
+// The extra (shadow) pass: the objects drawn since the frame was cleared that receive
+// shadows (landscapes always do) are darkened where the shadow casters drawn since then hide
+// them from the main light (the first directional light, else the first point light).
 struct ShadowStep {
+  bool Directional = true;
   glm::vec3 LightDirection{0.2f, -1.0f, 0.5f};
+  glm::vec3 LightPosition{0.0f};  // point light
   std::vector<DrawObjectStep> Casters;
-  std::vector<float> GroundHeights;  // world y of the ground under each caster
+  std::vector<DrawObjectStep> Receivers;
 };
 
 using SceneStep = std::variant<DrawObjectStep, SkyStep, ParticlesStep, SurfaceStep, GlowStep, ShadowStep>;

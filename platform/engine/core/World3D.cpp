@@ -226,6 +226,7 @@ DrawObjectStep World3D::MakeStep(SceneObject& o) {
   d.AlphaTest = o.AlphaTest;
   d.AlphaRef = o.AlphaRef;
   d.CastShadow = o.CastShadow;
+  d.ReceiveShadow = o.ReceiveShadow;
   return d;
 }
 
@@ -271,44 +272,39 @@ void World3D::RecordParticles(ParticleSystemState& system) {
   if (!step.Batches.empty()) RecordStep(std::move(step));
 }
 
-bool World3D::GroundHeight(float x, float z, float& y) {
-  for (auto& [i, o] : Objects_) {
-    if (o->Kind != kKindLandscape || !o->Enabled || !o->Terrain) continue;
-    const glm::vec3 pos = o->Place.GetPosition(), sc = o->Place.GetScale();
-    if (sc.x == 0.0f || sc.z == 0.0f) continue;
-    const float lx = (x - pos.x) / sc.x, lz = (z - pos.z) / sc.z;
-    const glm::vec3 origin = o->Terrain->Params().Origin, size = o->Terrain->Size();
-    if (lx < origin.x || lz < origin.z || lx > origin.x + size.x || lz > origin.z + size.z) continue;
-    y = (o->Terrain->HeightAt(lx, lz) + origin.y) * sc.y + pos.y;
-    return true;
-  }
-  return false;
-}
-
 void World3D::RecordShadowPass() {
   ShadowStep step;
   auto view = View();
+  const ViewSetup::LightInfo* light = nullptr;
   for (const auto& l : view->Lights)
     if (l.Directional) {
-      step.LightDirection = l.Direction;
+      light = &l;
       break;
     }
-  // The casters drawn since the frame was last cleared.
+  if (!light && !view->Lights.empty()) light = &view->Lights.front();
+  if (light) {
+    step.Directional = light->Directional;
+    step.LightDirection = light->Direction;
+    step.LightPosition = light->Position;
+  }
+  // The casters and receivers drawn since the frame (or the surface) was last cleared.
   const auto& cmds = Core.frame.commands;
   size_t start = cmds.size();
-  while (start > 0 && !std::holds_alternative<ClearCmd>(cmds[start - 1])) --start;
+  while (start > 0 && !std::holds_alternative<ClearCmd>(cmds[start - 1])) {
+    const SceneCmd* sc = std::get_if<SceneCmd>(&cmds[start - 1]);
+    const SurfaceStep* surface = sc ? std::get_if<SurfaceStep>(&sc->Step) : nullptr;
+    if (surface) break;
+    --start;
+  }
   for (size_t i = start; i < cmds.size(); ++i) {
     const SceneCmd* sc = std::get_if<SceneCmd>(&cmds[i]);
     if (!sc) continue;
     const DrawObjectStep* d = std::get_if<DrawObjectStep>(&sc->Step);
-    if (!d || !d->CastShadow || d->ObjectKind == DrawObjectStep::Landscape) continue;
-    float ground;
-    const glm::vec3 at(d->World[3]);
-    if (!GroundHeight(at.x, at.z, ground) || ground >= at.y) continue;
-    step.Casters.push_back(*d);
-    step.GroundHeights.push_back(ground);
+    if (!d) continue;
+    if (d->CastShadow && d->ObjectKind != DrawObjectStep::Landscape) step.Casters.push_back(*d);
+    if (d->ReceiveShadow || d->ObjectKind == DrawObjectStep::Landscape) step.Receivers.push_back(*d);
   }
-  if (!step.Casters.empty()) RecordStep(std::move(step));
+  if (!step.Casters.empty() && !step.Receivers.empty()) RecordStep(std::move(step));
 }
 
 const std::vector<glm::vec3>& World3D::CollisionTriangles(SceneObject& o, glm::vec3& lo, glm::vec3& hi) {

@@ -135,9 +135,6 @@ public:
   // The nearest hit of the segment among enabled objects of the kinds in `kindMask`.
   bool SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindMask, int& index, glm::vec3& point);
 
-  // Ground height (world y) under a world point, from the enabled landscapes; false
-  // when there is no ground there.
-  bool GroundHeight(float x, float z, float& y);
 
   EngineCore& Core;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ constexpr int kGlowSize = 256;
 constexpr std::size_t kFlushTriangles = 8000;
 
 // The object program comes in variants: SKINNED blends the vertex between joints, SHADOW
-// paints the flattened shadow in one colour. The alpha test stays a run-time choice in
+// draws only depth (for the shadow map, seen from the light), RECEIVE darkens what the
+// shadow map says the light does not reach. The alpha test stays a run-time choice in
 // every variant: llvmpipe was measured to shade a frame of this kind markedly slower with
 // programs that cannot drop pixels.
 const char* kObjectVS = R"(
@@ -44,6 +46,10 @@ uniform mat4 uViewProj;
 uniform mat4 uJoints[64];
 #endif
 uniform vec2 uUVScale;
+#ifdef RECEIVE
+uniform mat4 uLightViewProj;
+out vec4 vLightPos;
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -63,6 +69,9 @@ void main() {
   vNormal = mat3(w) * aNormal;
   vUV = aUV * uUVScale;
   vColour = aColour * aTint;
+#ifdef RECEIVE
+  vLightPos = uLightViewProj * wp;
+#endif
   gl_Position = uViewProj * wp;
 }
 )";
@@ -89,10 +98,25 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
 uniform float uAlphaRef;
+#ifdef RECEIVE
+in vec4 vLightPos;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowBias;
+#endif
 out vec4 fragColour;
 void main() {
 #ifdef SHADOW
-  fragColour = vec4(0.0, 0.0, 0.0, 0.35);
+  fragColour = vec4(0.0, 0.0, 0.0, 1.0);
+#elif defined(RECEIVE)
+  vec4 base = vColour * uColour;
+  if (uHasTex) base *= texture(uTex, vUV);
+  if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
+  if (vLightPos.w <= 0.0) discard;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) discard;
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  if (lit > 0.99) discard;
+  fragColour = vec4(0.0, 0.0, 0.0, 0.45 * (1.0 - lit));
 #else
   vec4 base = vColour * uColour;
   if (uHasTex) base *= texture(uTex, vUV);
@@ -198,7 +222,7 @@ struct Surface {
 struct ObjectUniforms {
   GLint Node, ViewProj, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
       Emissive, LightCount, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
-      AlphaRef;
+      AlphaRef, LightViewProj, ShadowMap, ShadowBias;
 };
 
 // One variant of the object program, with the view whose uniforms it holds.
@@ -207,7 +231,7 @@ struct ObjectProgram {
   ObjectUniforms U{};
   std::uint64_t ViewSerial = 0;
 };
-enum : int { kVariantSkinned = 1, kVariantShadow = 2, kVariants = 4 };
+enum : int { kVariantSkinned = 1, kVariantShadow = 2, kVariantReceive = 4, kVariants = 8 };
 
 // World-space bounds of a box under a matrix.
 void TransformBox(const glm::mat4& m, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo, glm::vec3& outHi) {
@@ -263,16 +287,19 @@ struct SceneRendererGL::Impl {
 
   Impl() {
     for (int variant = 0; variant < kVariants; ++variant) {
+      if ((variant & kVariantShadow) && (variant & kVariantReceive)) continue;
       std::string defines = "#version 330 core\n";
       if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
       if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
+      if (variant & kVariantReceive) defines += "#define RECEIVE 1\n";
       ObjectProgram& pr = Programs[variant];
       pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
       auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
       pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
               loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"), loc("uLightCount"),
               loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
-              loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef")};
+              loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"), loc("uLightViewProj"),
+              loc("uShadowMap"), loc("uShadowBias")};
     }
     FlatProgram = Link(kFlatVS, kFlatFS);
     BlurProgram = Link(kFlatVS, kBlurFS);
@@ -317,7 +344,10 @@ struct SceneRendererGL::Impl {
   ~Impl() {
     for (auto& [k, g] : Geometry) FreeGeometry(g);
     for (auto& [k, s] : Surfaces) FreeSurface(s);
-    for (ObjectProgram& pr : Programs) glDeleteProgram(pr.Id);
+    for (ObjectProgram& pr : Programs)
+      if (pr.Id) glDeleteProgram(pr.Id);
+    glDeleteFramebuffers(1, &ShadowFbo);
+    glDeleteTextures(1, &ShadowMap);
     glDeleteProgram(FlatProgram);
     glDeleteProgram(BlurProgram);
     glDeleteVertexArrays(1, &FlatVao);
@@ -530,6 +560,11 @@ struct SceneRendererGL::Impl {
     glUniform3fv(U.Diffuse, 1, glm::value_ptr(glm::vec3(m.Diffuse)));
     glUniform3fv(U.Emissive, 1, glm::value_ptr(glm::vec3(m.Emissive)));
     glUniform1f(U.AlphaRef, d.AlphaTest ? d.AlphaRef : -1.0f);
+    if (variant & kVariantReceive) {
+      glUniformMatrix4fv(U.LightViewProj, 1, GL_FALSE, glm::value_ptr(LightViewProj));
+      glUniform1i(U.ShadowMap, 1);
+      glUniform1f(U.ShadowBias, ShadowBias);
+    }
     return U;
   }
 
@@ -548,23 +583,24 @@ struct SceneRendererGL::Impl {
   }
 
   // Draws copies of one model (or one landscape) that share everything but their placement
-  // and colour: `group` holds them, the first one giving the shared settings.
+  // and colour: `group` holds them, the first one giving the shared settings. `pass` is 0,
+  // or kVariantShadow for the shadow map's depth, or kVariantReceive for the darkening.
   void DrawGroup(const std::vector<const DrawObjectStep*>& group, const ViewSetup& v, const Frustum& frustum,
-                 const TextureLookup& textures, bool shadow) {
+                 const TextureLookup& textures, int pass = 0) {
+    const bool depthOnly = pass == kVariantShadow;
     if (group.empty()) return;
     const DrawObjectStep& d = *group.front();
     if (d.ObjectKind == DrawObjectStep::Landscape ? !d.Terrain : !d.Model) return;
     // The texture store made mipmaps for the levels that use them when it last handed the
     // texture out, at the level in force when the frame is drawn.
     glBindSampler(0, RepeatSamplers[std::clamp(TextureFilter, 0, 4)]);
-    const int shadowBit = shadow ? kVariantShadow : 0;
     Instances.clear();
     for (const DrawObjectStep* o : group) Instances.push_back({o->World, o->Colour});
     const std::size_t offset = Stream->Push(Instances.data(), Instances.size() * sizeof(Instance), sizeof(Instance));
     const auto count = static_cast<GLsizei>(Instances.size());
 
     if (d.ObjectKind == DrawObjectStep::Landscape) {
-      const ObjectUniforms& U = UseProgram(shadowBit, v, d);
+      const ObjectUniforms& U = UseProgram(pass, v, d);
       const GpuGeometry& g = TerrainGeometry(d.Terrain);
       const unsigned tex = d.Texture ? textures(d.Texture) : 0;
       BindTexture(tex);
@@ -587,7 +623,7 @@ struct SceneRendererGL::Impl {
       for (const TerrainChunk& c : d.Terrain->Chunks()) {
         glm::vec3 lo, hi;
         TransformBox(d.World, c.Lo, c.Hi, lo, hi);
-        if (!shadow && frustum.Outside(lo, hi)) {
+        if (!depthOnly && frustum.Outside(lo, hi)) {
           flush();
           continue;
         }
@@ -618,9 +654,9 @@ struct SceneRendererGL::Impl {
     for (const ModelPrimitive& p : model.Primitives) {
       const ModelMaterial* mm = p.Material >= 0 ? &model.Materials[p.Material] : nullptr;
       const bool skinned = p.Skinned && joints && !joints->empty();
-      // The object's own threshold, else its material's; shadows are never cut out.
+      // The object's own threshold, else its material's.
       const float alphaRef = d.AlphaTest ? d.AlphaRef : (mm && mm->AlphaTest ? mm->AlphaCutoff : -1.0f);
-      const int variant = shadowBit | (skinned ? kVariantSkinned : 0);
+      const int variant = pass | (skinned ? kVariantSkinned : 0);
       if (variant != current) {
         U = &UseProgram(variant, v, d);
         current = variant;
@@ -640,11 +676,11 @@ struct SceneRendererGL::Impl {
       glUniform1f(U->AlphaRef, alphaRef);
       const glm::mat4 node = (!skinned && p.Node >= 0) ? NodeMatrix(d, p.Node) : glm::mat4(1.0f);
       glUniformMatrix4fv(U->Node, 1, GL_FALSE, glm::value_ptr(node));
-      // Faces turned away from the eye are skipped unless the material shows both sides (or
-      // the shadow flattens the model). Models are wound counter-clockwise seen from the
-      // front; the left-handed view shows that clockwise on screen, and a mirroring
-      // placement turns it round.
-      if (shadow || (mm && mm->DoubleSided)) {
+      // Faces turned away from the eye are skipped unless the material shows both sides (the
+      // light's view of the casters takes both). Models are wound counter-clockwise seen
+      // from the front; the left-handed view shows that clockwise on screen, and a
+      // mirroring placement turns it round.
+      if (depthOnly || (mm && mm->DoubleSided)) {
         glDisable(GL_CULL_FACE);
       } else {
         glEnable(GL_CULL_FACE);
@@ -735,7 +771,7 @@ struct SceneRendererGL::Impl {
         }
         Groups[g].push_back(d);
       }
-      for (size_t q = 0; q < used; ++q) DrawGroup(Groups[q], v, frustum, textures, false);
+      for (size_t q = 0; q < used; ++q) DrawGroup(Groups[q], v, frustum, textures);
       i = j;
     }
   }
@@ -858,40 +894,145 @@ struct SceneRendererGL::Impl {
     DrawFlat(Scratch, glm::mat4(1.0f), it->second.GlowTex[1]);
   }
 
-  // The shadow casters flattened along the light onto the ground under each of them, in
-  // one dark see-through colour; copies of one model go in one call.
-  void DrawShadows(const ShadowStep& sh, const ViewSetup& v, const TextureLookup& textures) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-2.0f, -2.0f);
-    glm::vec3 l = sh.LightDirection;
-    if (std::fabs(l.y) < 1e-3f) l.y = -1e-3f;
-    std::vector<DrawObjectStep> casters;
-    casters.reserve(sh.Casters.size());
-    for (size_t i = 0; i < sh.Casters.size(); ++i) {
-      // Flattens every point along the light onto the plane y = ground.
-      const float ground = i < sh.GroundHeights.size() ? sh.GroundHeights[i] : 0.0f;
-      glm::mat4 flatten(1.0f);
-      flatten[1] = glm::vec4(-l.x / l.y, 0.0f, -l.z / l.y, 0.0f);
-      flatten[3] = glm::vec4(ground * l.x / l.y, ground, ground * l.z / l.y, 1.0f);
-      casters.push_back(sh.Casters[i]);
-      casters.back().World = flatten * casters.back().World;
-      casters.back().Lit = false;
+  // The shadow map: the casters' depth seen from the light.
+  static constexpr int kShadowMapSize = 1024;
+  GLuint ShadowFbo = 0, ShadowMap = 0;
+  glm::mat4 LightViewProj{1.0f};
+  float ShadowBias = 0.0015f;
+
+  void MakeShadowMap() {
+    if (ShadowFbo) return;
+    glGenTextures(1, &ShadowMap);
+    glBindTexture(GL_TEXTURE_2D, ShadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &ShadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  static glm::vec3 ObjectLo(const DrawObjectStep& d, glm::vec3& hi) {
+    glm::vec3 lo(0.0f);
+    hi = glm::vec3(0.0f);
+    if (d.Model) {
+      TransformBox(d.World, d.Model->BoundsMin, d.Model->BoundsMax, lo, hi);
+    } else if (d.Terrain) {
+      glm::vec3 tlo(std::numeric_limits<float>::max()), thi(-std::numeric_limits<float>::max());
+      for (const TerrainChunk& c : d.Terrain->Chunks()) {
+        tlo = glm::min(tlo, c.Lo);
+        thi = glm::max(thi, c.Hi);
+      }
+      TransformBox(d.World, tlo, thi, lo, hi);
     }
-    const Frustum frustum(v.Projection * v.View);
+    return lo;
+  }
+
+  // The light's view and projection: it looks at the casters' bounding sphere and reaches
+  // as far as the farthest receiver.
+  bool LightView(const ShadowStep& sh, glm::mat4& view, glm::mat4& proj) {
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const DrawObjectStep& c : sh.Casters) {
+      glm::vec3 chi;
+      const glm::vec3 clo = ObjectLo(c, chi);
+      lo = glm::min(lo, clo);
+      hi = glm::max(hi, chi);
+    }
+    if (lo.x > hi.x) return false;
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    // Posed actors may reach out of their model's bounds: a tenth more.
+    const float radius = std::max(glm::length(hi - lo) * 0.55f, 1.0f);
+    glm::vec3 eye, dir;
+    if (sh.Directional) {
+      dir = glm::length(sh.LightDirection) > 0 ? glm::normalize(sh.LightDirection) : glm::vec3(0, -1, 0);
+      eye = centre - dir * (radius + 10.0f);
+    } else {
+      eye = sh.LightPosition;
+      dir = centre - eye;
+      if (glm::length(dir) < 1e-3f) dir = glm::vec3(0, -1, 0);
+      dir = glm::normalize(dir);
+    }
+    float reach = glm::length(centre - eye) + radius;
+    for (const DrawObjectStep& r : sh.Receivers) {
+      glm::vec3 rhi;
+      const glm::vec3 rlo = ObjectLo(r, rhi);
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner((k & 1) ? rhi.x : rlo.x, (k & 2) ? rhi.y : rlo.y, (k & 4) ? rhi.z : rlo.z);
+        reach = std::max(reach, sh.Directional ? glm::dot(corner - eye, dir) : glm::length(corner - eye));
+      }
+    }
+    const glm::vec3 up = std::fabs(glm::dot(dir, glm::vec3(0, 1, 0))) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    view = glm::lookAtLH(eye, eye + dir, up);
+    if (sh.Directional) {
+      proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, reach + 1.0f);
+      ShadowBias = 0.5f / (reach + 1.0f);
+    } else {
+      const float dist = glm::length(centre - eye);
+      const float half = dist > radius * 1.05f ? std::asin(std::min(radius / dist, 1.0f)) * 1.1f : glm::radians(75.0f);
+      const float nearPlane = std::max(0.5f, (dist - radius) * 0.5f);
+      proj = glm::perspectiveLH_NO(std::min(half * 2.0f, glm::radians(150.0f)), 1.0f, nearPlane, reach + 1.0f);
+      ShadowBias = 0.0005f;
+    }
+    return true;
+  }
+
+  // The extra pass: the casters' depth from the light into the shadow map, then every
+  // receiver drawn again, darkened where the map shows something nearer the light.
+  void DrawShadows(const ShadowStep& sh, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
+    ViewSetup light;
+    if (!LightView(sh, light.View, light.Projection)) return;
+    light.Serial = 0;  // never taken for a cached view
+    LightViewProj = light.Projection * light.View;
+    MakeShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    const Frustum lightFrustum(LightViewProj);
     std::vector<std::vector<const DrawObjectStep*>> groups;
-    for (const DrawObjectStep& c : casters) {
+    for (const DrawObjectStep& c : sh.Casters) {
       auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& gr) {
         return !c.Joints && !gr.front()->Joints && gr.front()->Model == c.Model;
       });
       if (g == groups.end()) groups.push_back({&c});
       else g->push_back(&c);
     }
-    for (const auto& g : groups) DrawGroup(g, v, frustum, textures, true);
+    for (const auto& g : groups) DrawGroup(g, light, lightFrustum, textures, kVariantShadow);
+    for (ObjectProgram& pr : Programs) pr.ViewSerial = 0;  // some now hold the light's matrices
+
+    BindTarget(frame);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPolygonOffset(-1.0f, -2.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ShadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    const Frustum frustum(v.Projection * v.View);
+    std::vector<std::vector<const DrawObjectStep*>> receivers;
+    for (const DrawObjectStep& r : sh.Receivers) {
+      if (!receivers.empty() && SameLook(*receivers.back().front(), r)) receivers.back().push_back(&r);
+      else receivers.push_back({&r});
+    }
+    for (const auto& g : receivers) DrawGroup(g, v, frustum, textures, kVariantReceive);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
   }
 
   void RestoreState() {
@@ -1002,7 +1143,7 @@ void SceneRendererGL::DrawStep(const SceneCmd& cmd, const Target& given, const T
   } else if (const auto* parts = std::get_if<ParticlesStep>(&cmd.Step)) {
     p.DrawParticles(*parts, v, textures);
   } else if (const auto* sh = std::get_if<ShadowStep>(&cmd.Step)) {
-    p.DrawShadows(*sh, v, textures);
+    p.DrawShadows(*sh, v, frame, textures);
   }
   p.RestoreState();
 }
