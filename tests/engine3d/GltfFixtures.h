@@ -110,6 +110,36 @@ inline tinygltf::Model CubeModel(const std::vector<double>& colour = {1, 1, 1, 1
   return m;
 }
 
+// Appends a skin of nodes 1 and 2, joint 0 bound at the origin and joint 1 `tipHeight` up
+// the y axis.
+inline void AddTwoJointSkin(tinygltf::Model& m, float tipHeight) {
+  const std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,          0, 1,
+                                  1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -tipHeight, 0, 1};
+  tinygltf::Skin skin;
+  skin.joints = {1, 2};
+  skin.inverseBindMatrices = AddFloats(m, ibm, TINYGLTF_TYPE_MAT4, 16);
+  m.skins.push_back(skin);
+}
+
+// Appends an animation `name` that moves `node` through the translations `values` (three a
+// key) at the key times `times`, linearly.
+inline void AddTranslation(tinygltf::Model& m, const std::string& name, int node, const std::vector<float>& times,
+                           const std::vector<float>& values) {
+  tinygltf::Animation a;
+  a.name = name;
+  tinygltf::AnimationSampler s;
+  s.input = AddFloats(m, times, TINYGLTF_TYPE_SCALAR, 1);
+  s.output = AddFloats(m, values, TINYGLTF_TYPE_VEC3, 3);
+  s.interpolation = "LINEAR";
+  a.samplers.push_back(s);
+  tinygltf::AnimationChannel c;
+  c.sampler = 0;
+  c.target_node = node;
+  c.target_path = "translation";
+  a.channels.push_back(c);
+  m.animations.push_back(a);
+}
+
 // A skinned two-bone arm: joint 0 ("root") at the origin, joint 1 ("tip") 2 units up the
 // y axis from it. A thin box from y 0 to 2 is skinned to the root.
 // Animation 0 "bend": the root turns about z from 0 at 0 s to 90 degrees at 1 s (linear).
@@ -135,12 +165,7 @@ inline tinygltf::Model ArmModel(bool badSampler = false) {
   m.nodes.push_back(root);  // node 1
   m.nodes.push_back(tip);   // node 2
   m.scenes[0].nodes = {0, 1};
-  std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
-                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -2, 0, 1};
-  tinygltf::Skin skin;
-  skin.joints = {1, 2};
-  skin.inverseBindMatrices = AddFloats(m, ibm, TINYGLTF_TYPE_MAT4, 16);
-  m.skins.push_back(skin);
+  AddTwoJointSkin(m, 2);
 
   const float s45 = 0.70710678f;
   {
@@ -160,21 +185,7 @@ inline tinygltf::Model ArmModel(bool badSampler = false) {
     a.channels.push_back(c);
     m.animations.push_back(a);
   }
-  {
-    tinygltf::Animation a;
-    a.name = "lift";
-    tinygltf::AnimationSampler s;
-    s.input = AddFloats(m, {0.f, 2.f}, TINYGLTF_TYPE_SCALAR, 1);
-    s.output = AddFloats(m, {0, 0, 0, 0, 4, 0}, TINYGLTF_TYPE_VEC3, 3);
-    s.interpolation = "LINEAR";
-    a.samplers.push_back(s);
-    tinygltf::AnimationChannel c;
-    c.sampler = 0;
-    c.target_node = 1;
-    c.target_path = "translation";
-    a.channels.push_back(c);
-    m.animations.push_back(a);
-  }
+  AddTranslation(m, "lift", 1, {0.f, 2.f}, {0, 0, 0, 0, 4, 0});
   return m;
 }
 
@@ -242,28 +253,9 @@ inline tinygltf::Model SwingModel(bool animated = true) {
   m.defaultScene = 0;
   m.asset.version = "2.0";
 
-  std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
-                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -3, 0, 1};
-  tinygltf::Skin skin;
-  skin.joints = {1, 2};
-  skin.inverseBindMatrices = AddFloats(m, ibm, TINYGLTF_TYPE_MAT4, 16);
-  m.skins.push_back(skin);
+  AddTwoJointSkin(m, 3);
 
-  if (animated) {
-    tinygltf::Animation a;
-    a.name = "swing";
-    tinygltf::AnimationSampler s;
-    s.input = AddFloats(m, {0.f, 1.f, 2.f}, TINYGLTF_TYPE_SCALAR, 1);
-    s.output = AddFloats(m, {0, 3, 0, 20, 3, 0, 0, 3, 0}, TINYGLTF_TYPE_VEC3, 3);
-    s.interpolation = "LINEAR";
-    a.samplers.push_back(s);
-    tinygltf::AnimationChannel c;
-    c.sampler = 0;
-    c.target_node = 2;
-    c.target_path = "translation";
-    a.channels.push_back(c);
-    m.animations.push_back(a);
-  }
+  if (animated) AddTranslation(m, "swing", 2, {0.f, 1.f, 2.f}, {0, 3, 0, 20, 3, 0, 0, 3, 0});
   return m;
 }
 

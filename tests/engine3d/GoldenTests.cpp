@@ -62,6 +62,14 @@ protected:
     tvtest::UseRenderer(tvcore::RendererKind::Default);
     tvtest::SetFixedFrameTime(-1);
   }
+  // The scene on a black background, the eye at the origin looking along +z.
+  static std::shared_ptr<ITVScene> SceneLookingAlongZ() {
+    auto scene = CoTVScene();
+    scene->SetViewFrustum(45, 4000);
+    scene->SetBackgroundColour(0, 0, 0, 1);
+    scene->SetCamera(0, 0, 0, 0, 0, 100);
+    return scene;
+  }
   SDL_Window* window = nullptr;
   std::shared_ptr<ITVEngine> engine;
   std::filesystem::path dir;
@@ -247,10 +255,7 @@ std::string Show(const std::array<int, 3>& c) {
 // shapes show from both sides (the game puts the camera inside a sphere it makes).
 TEST_F(GoldenSceneTest, FacesTurnedAwayAreSkippedUnlessTheMaterialShowsBothSides) {
   auto globals = CoTVGlobals();
-  auto scene = CoTVScene();
-  scene->SetViewFrustum(45, 4000);
-  scene->SetBackgroundColour(0, 0, 0, 1);
-  scene->SetCamera(0, 0, 0, 0, 0, 100);
+  auto scene = SceneLookingAlongZ();
   tinygltf::Model twoSided = fixtures::CubeModel({0.2, 0.9, 0.9, 1});
   twoSided.materials[0].doubleSided = true;
   ASSERT_TRUE(fixtures::Write(twoSided, (dir / "room.tvm").string()));
@@ -292,10 +297,7 @@ TEST_F(GoldenSceneTest, FacesTurnedAwayAreSkippedUnlessTheMaterialShowsBothSides
 // and one placed behind the eye draw nothing.
 TEST_F(GoldenSceneTest, CopiesOfOneModelKeepTheirOwnPlaceAndColour) {
   auto globals = CoTVGlobals();
-  auto scene = CoTVScene();
-  scene->SetViewFrustum(45, 4000);
-  scene->SetBackgroundColour(0, 0, 0, 1);
-  scene->SetCamera(0, 0, 0, 0, 0, 100);
+  auto scene = SceneLookingAlongZ();
   auto templ = scene->CreateMesh("cube");
   templ->CreateBox(30, 30, 30, 0);
   templ->SetLightingMode(0, -1, -1);
@@ -358,16 +360,13 @@ TEST_F(GoldenSceneTest, FramesOutgrowingTheStreamBufferDrawEveryPiece) {
 // colours, bilinear blends neighbours, and the mipmapped levels still show the picture.
 TEST_F(GoldenSceneTest, TextureFilterLevelAppliesToModels) {
   auto globals = CoTVGlobals();
-  auto scene = CoTVScene();
+  auto scene = SceneLookingAlongZ();
   auto textures = CoTVTextureFactory();
   const std::string checker = Picture(dir, "checker.bmp", 2, 2, [](int x, int y) {
     const int v = ((x + y) % 2) ? 235 : 20;
     return std::array<int, 3>{v, v, v};
   });
   const int tex = textures->LoadTexture(checker, "checker", -1, -1, 0, -1);
-  scene->SetViewFrustum(45, 4000);
-  scene->SetBackgroundColour(0, 0, 0, 1);
-  scene->SetCamera(0, 0, 0, 0, 0, 100);
   auto box = scene->CreateMesh("box");
   box->CreateBox(60, 60, 60, 0);
   box->SetPosition(0, 0, 100);
