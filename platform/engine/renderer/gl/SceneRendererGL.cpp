@@ -370,72 +370,58 @@ struct SceneRendererGL::Impl {
     glDeleteTextures(2, s.GlowTex);
   }
 
-  const GpuGeometry& ModelGeometry(const std::shared_ptr<const ModelData>& model) {
-    auto it = Geometry.find(model.get());
+  // The GPU copy of a model's or a terrain's vertices and indices, made on first use and
+  // made anew when the data it was made from is gone. `layout` describes one vertex.
+  template <class Vertex, class Layout>
+  const GpuGeometry& GeometryOf(const std::shared_ptr<const void>& owner, const std::vector<Vertex>& vertices,
+                                const std::vector<uint32_t>& indices, Layout layout) {
+    auto it = Geometry.find(owner.get());
     if (it != Geometry.end() && !it->second.Owner.expired()) return it->second;
     if (it != Geometry.end()) {
       FreeGeometry(it->second);
       Geometry.erase(it);
     }
     GpuGeometry g;
-    g.Owner = model;
+    g.Owner = owner;
     glGenVertexArrays(1, &g.Vao);
     glGenBuffers(1, &g.Vbo);
     glGenBuffers(1, &g.Ebo);
     glBindVertexArray(g.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->Vertices.size() * sizeof(ModelVertex)),
-                 model->Vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->Indices.size() * sizeof(uint32_t)),
-                 model->Indices.data(), GL_STATIC_DRAW);
-    auto attr = [](GLuint i, GLint n, size_t off) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    layout([](GLuint i, GLint n, size_t off) {
       glEnableVertexAttribArray(i);
-      glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(off));
-    };
-    attr(0, 3, offsetof(ModelVertex, Position));
-    attr(1, 3, offsetof(ModelVertex, Normal));
-    attr(2, 2, offsetof(ModelVertex, UV));
-    attr(3, 4, offsetof(ModelVertex, Colour));
-    attr(4, 4, offsetof(ModelVertex, Joints));
-    attr(5, 4, offsetof(ModelVertex, Weights));
+      glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(off));
+    });
     glBindVertexArray(0);
-    g.IndexCount = static_cast<GLsizei>(model->Indices.size());
-    return Geometry[model.get()] = g;
+    g.IndexCount = static_cast<GLsizei>(indices.size());
+    return Geometry[owner.get()] = g;
+  }
+
+  const GpuGeometry& ModelGeometry(const std::shared_ptr<const ModelData>& model) {
+    return GeometryOf(model, model->Vertices, model->Indices, [](auto attr) {
+      attr(0, 3, offsetof(ModelVertex, Position));
+      attr(1, 3, offsetof(ModelVertex, Normal));
+      attr(2, 2, offsetof(ModelVertex, UV));
+      attr(3, 4, offsetof(ModelVertex, Colour));
+      attr(4, 4, offsetof(ModelVertex, Joints));
+      attr(5, 4, offsetof(ModelVertex, Weights));
+    });
   }
 
   const GpuGeometry& TerrainGeometry(const std::shared_ptr<const TerrainData>& terrain) {
-    auto it = Geometry.find(terrain.get());
-    if (it != Geometry.end() && !it->second.Owner.expired()) return it->second;
-    if (it != Geometry.end()) {
-      FreeGeometry(it->second);
-      Geometry.erase(it);
-    }
-    GpuGeometry g;
-    g.Owner = terrain;
-    glGenVertexArrays(1, &g.Vao);
-    glGenBuffers(1, &g.Vbo);
-    glGenBuffers(1, &g.Ebo);
-    glBindVertexArray(g.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(terrain->Vertices().size() * sizeof(TerrainVertex)),
-                 terrain->Vertices().data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(terrain->Indices().size() * sizeof(uint32_t)),
-                 terrain->Indices().data(), GL_STATIC_DRAW);
-    auto attr = [](GLuint i, GLint n, size_t off) {
-      glEnableVertexAttribArray(i);
-      glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex), reinterpret_cast<void*>(off));
-    };
-    attr(0, 3, offsetof(TerrainVertex, Position));
-    attr(1, 3, offsetof(TerrainVertex, Normal));
-    attr(2, 2, offsetof(TerrainVertex, UV));
-    glVertexAttrib4f(3, 1, 1, 1, 1);
-    glVertexAttrib4f(4, 0, 0, 0, 0);
-    glVertexAttrib4f(5, 0, 0, 0, 0);
-    glBindVertexArray(0);
-    g.IndexCount = static_cast<GLsizei>(terrain->Indices().size());
-    return Geometry[terrain.get()] = g;
+    return GeometryOf(terrain, terrain->Vertices(), terrain->Indices(), [](auto attr) {
+      attr(0, 3, offsetof(TerrainVertex, Position));
+      attr(1, 3, offsetof(TerrainVertex, Normal));
+      attr(2, 2, offsetof(TerrainVertex, UV));
+      glVertexAttrib4f(3, 1, 1, 1, 1);
+      glVertexAttrib4f(4, 0, 0, 0, 0);
+      glVertexAttrib4f(5, 0, 0, 0, 0);
+    });
   }
 
   Surface& GetSurface(int id, int w, int h) {
