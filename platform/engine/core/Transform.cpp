@@ -61,4 +61,14 @@ glm::mat4 Transform::LocalMatrix() const {
   return m;
 }
 
+void TransformBox(const glm::mat4& m, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo, glm::vec3& outHi) {
+  const glm::vec3 centre = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
+  const glm::vec3 half = (hi - lo) * 0.5f;
+  glm::vec3 extent(0.0f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) extent[r] += std::fabs(m[c][r]) * half[c];
+  outLo = centre - extent;
+  outHi = centre + extent;
+}
+
 }  // namespace tvcore

@@ -43,4 +43,7 @@ glm::mat3 RotationX(float degrees);
 glm::mat3 RotationY(float degrees);
 glm::mat3 RotationZ(float degrees);
 
+// World-space bounds (outLo, outHi) of the model-space box lo..hi under the matrix m.
+void TransformBox(const glm::mat4& m, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo, glm::vec3& outHi);
+
 }  // namespace tvcore

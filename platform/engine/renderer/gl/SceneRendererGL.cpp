@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "../../TVTypes.h"
+#include "../../core/Transform.h"
 #include "GLProgram.h"
 #include "GLStream.h"
 
@@ -232,17 +233,6 @@ struct ObjectProgram {
   std::uint64_t ViewSerial = 0;
 };
 enum : int { kVariantSkinned = 1, kVariantShadow = 2, kVariantReceive = 4, kVariants = 8 };
-
-// World-space bounds of a box under a matrix.
-void TransformBox(const glm::mat4& m, const glm::vec3& lo, const glm::vec3& hi, glm::vec3& outLo, glm::vec3& outHi) {
-  const glm::vec3 centre = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
-  const glm::vec3 half = (hi - lo) * 0.5f;
-  glm::vec3 extent(0.0f);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) extent[r] += std::fabs(m[c][r]) * half[c];
-  outLo = centre - extent;
-  outHi = centre + extent;
-}
 
 // The six planes of a view-projection matrix (inside: dot(plane, point) >= 0).
 struct Frustum {
