@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
