@@ -49,6 +49,44 @@ TEST_F(FrameTest, FixedFrameTimeAndFadesOnTheFrameClock) {
   EXPECT_TRUE(tvtest::LastFrame().Boxes().empty());
 }
 
+// Measured frame times are real time, however long, less the time the window spent without
+// the keyboard focus while no frame was presented.
+TEST_F(FrameTest, MeasuredFrameTimeHasNoCapAndLeavesOutTimeWithoutFocus) {
+  double now = 1000;
+  tvcore::FrameClock::SetTimeSource([&now] { return now; });
+  tvtest::SetFixedFrameTime(-1);
+  tvcore::Current().clock = tvcore::FrameClock();
+  auto present = [&](double ms) {
+    now += ms;
+    engine->PresentFrame();
+    return engine->GetFrameTime();
+  };
+  EXPECT_FLOAT_EQ(present(16), 16.0f);
+  EXPECT_FLOAT_EQ(present(1000), 1000.0f) << "a slow frame counts in full";
+  EXPECT_FLOAT_EQ(present(5000), 5000.0f);
+
+  // In the background no frame runs; the screen goes on where it stopped.
+  now += 30;
+  tvcore::FrameClock::FocusChanged(false);
+  now += 60000;
+  tvcore::FrameClock::FocusChanged(true);
+  EXPECT_FLOAT_EQ(present(20), 50.0f);
+
+  // Frames that a loop of its own presents without the focus are ordinary frames.
+  tvtest::QueueInput({tvtest::Focus(false)});
+  EXPECT_FLOAT_EQ(present(10), 10.0f);  // the scripted focus loss arrives with this frame
+  EXPECT_FLOAT_EQ(present(40), 40.0f);
+  EXPECT_FLOAT_EQ(present(40), 40.0f);
+  now += 3000;
+  tvcore::FrameClock::FocusChanged(true);
+  EXPECT_FLOAT_EQ(present(25), 25.0f);
+
+  // The fixed frame time of the tests still wins.
+  tvtest::SetFixedFrameTime(16.0f);
+  EXPECT_FLOAT_EQ(present(700), 16.0f);
+  tvcore::FrameClock::SetTimeSource(nullptr);
+}
+
 TEST_F(FrameTest, TwoEffectsFadeIndependently) {
   auto a = CoTVGraphicEffect(), b = CoTVGraphicEffect();
   a->FadeOut(32);
