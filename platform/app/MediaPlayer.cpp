@@ -98,8 +98,8 @@ struct TMediaPlayer::Impl {
 
   // Playback clock.
   bool playing = false;
-  std::int64_t startMs = 0;      // clock time of position 0 while playing (before the clock's
-                                 // zero when the position is ahead of the clock)
+  std::int64_t startMs = 0;      // clock time of position 0 while playing; negative while
+                                 // the position is ahead of the clock (early in the run)
   std::int64_t heldPosition = 0; // position while not playing
   int pollerId = 0;
 

@@ -1,9 +1,12 @@
 // The frame: clock, fades, the draw list the null renderer keeps, the cursor, the log and
 // the set-up calls every engine object accepts.
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "EngineFixture.h"
+#include "LoadingTime.h"
 #include "Random.h"
 #include "core/EngineCore.h"
 
@@ -50,8 +53,8 @@ TEST_F(FrameTest, FixedFrameTimeAndFadesOnTheFrameClock) {
 }
 
 // Measured frame times are real time, however long, less the time the window spent without
-// the keyboard focus while no frame was presented.
-TEST_F(FrameTest, MeasuredFrameTimeHasNoCapAndLeavesOutTimeWithoutFocus) {
+// the keyboard focus while no frame was presented and the time spent loading files.
+TEST_F(FrameTest, MeasuredFrameTimeHasNoCapAndLeavesOutTimeWithoutFocusOrLoading) {
   double now = 1000;
   tvcore::FrameClock::SetTimeSource([&now] { return now; });
   tvtest::SetFixedFrameTime(-1);
@@ -80,6 +83,20 @@ TEST_F(FrameTest, MeasuredFrameTimeHasNoCapAndLeavesOutTimeWithoutFocus) {
   now += 3000;
   tvcore::FrameClock::FocusChanged(true);
   EXPECT_FLOAT_EQ(present(25), 25.0f);
+
+  // Time spent loading files is not frame time: a screen that loaded does not jump ahead.
+  {
+    const double before = rt::LoadingMs();
+    {
+      rt::TLoading load;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      rt::TLoading nested;  // counted once
+    }
+    now += 3000;
+    const double loaded = rt::LoadingMs() - before;
+    EXPECT_GE(loaded, 20.0);
+    EXPECT_NEAR(present(16), 3016.0 - loaded, 0.01);
+  }
 
   // The fixed frame time of the tests still wins.
   tvtest::SetFixedFrameTime(16.0f);

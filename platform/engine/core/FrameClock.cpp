@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "LoadingTime.h"
 #include "Settings.h"
 
 namespace tvcore {
@@ -36,6 +37,7 @@ FrameClock::FrameClock() {
   std::lock_guard lock(f.m);
   last_ = NowMs(f);
   skippedAtLast_ = f.skipped;
+  loadingAtLast_ = rt::LoadingMs();
   if (!f.focused) f.unfocusedSince = last_;
   float fixed = EffectiveFixedFrameTime();
   if (fixed >= 0) frameTime_ = fixed;
@@ -45,13 +47,16 @@ float FrameClock::Tick() {
   FocusTime& f = Focus();
   std::lock_guard lock(f.m);
   const double now = NowMs(f);
+  const double loading = rt::LoadingMs();
   float fixed = EffectiveFixedFrameTime();
   if (fixed >= 0) {
     frameTime_ = fixed;
   } else {
-    frameTime_ = static_cast<float>(std::max(0.0, now - last_ - (f.skipped - skippedAtLast_)));
+    frameTime_ = static_cast<float>(
+        std::max(0.0, now - last_ - (f.skipped - skippedAtLast_) - (loading - loadingAtLast_)));
   }
   skippedAtLast_ = f.skipped;
+  loadingAtLast_ = loading;
   // A frame presented without the focus (a loop that renders on its own) is an ordinary
   // frame: only the time after it can be left out.
   if (!f.focused) f.unfocusedSince = now;

@@ -1,9 +1,10 @@
 #pragma once
 // The frame clock: GetFrameTime is the milliseconds between the last two PresentFrame calls,
-// the same value for every read within a frame. Time during which the window had no
-// keyboard focus and no frame was presented is not frame time: the game runs no frames in
-// the background, and a screen continues where it stopped when the focus returns. A fixed
-// frame time (tests, benchmarks) replaces the measurement.
+// the same value for every read within a frame, however long. Not frame time: the time the
+// window had no keyboard focus while no frame was presented (the game runs no frames in the
+// background, and a screen continues where it stopped when the focus returns), and the time
+// spent loading files (rt::TLoading: a screen that loads does not jump ahead in its first
+// frame). A fixed frame time (tests, benchmarks) replaces the measurement.
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +27,7 @@ public:
 private:
   double last_;
   double skippedAtLast_;
+  double loadingAtLast_;
   float frameTime_ = 0;
   std::int64_t frames_ = 0;
 };
