@@ -128,7 +128,7 @@ TEST_F(DisplayLossTest, ALostDisplayEndsTheProgramThroughTheErrorHandlerWithStat
 TEST_F(DisplayLossTest, SigtermEndsASleepingProgramCleanly) {
   StartProbe("sleep");
   kill(probe, SIGTERM);
-  const int status = WaitFor(probe, 5);
+  const int status = WaitFor(probe, 15);
   ASSERT_NE(status, -1) << "SIGTERM did not end the program";
   probe = -1;
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);

@@ -192,7 +192,7 @@ TEST(InputWarp, ThePointersArrivalAtTheWarpIsNoMovement) {
 TEST_F(InputTest, ShortPressesAreSeenByTheNextFrame) {
   auto input = CoTVInputEngine();
   input->InitInput(-1, -1);
-  constexpr int kEnter = 28, kSpace = 57;
+  constexpr int kEnter = DIK_RETURN, kSpace = DIK_SPACE;
 
   // A tap of Enter and a quick click, both within one frame.
   tvtest::QueueInput({tvtest::Key(kEnter), tvtest::Key(kEnter, false), tvtest::Button(1), tvtest::Button(1, false)});
@@ -222,13 +222,15 @@ TEST_F(InputTest, ShortPressesAreSeenByTheNextFrame) {
 
   // A press read by neither the frame it came in nor the next one has expired: a key tapped
   // on a screen that does not read it does not act on a later screen.
-  tvtest::QueueInput({tvtest::Key(1), tvtest::Key(1, false), tvtest::Button(1), tvtest::Button(1, false)});
+  const std::vector<tvtest::InputEvent> tapAndClick{tvtest::Key(DIK_ESCAPE), tvtest::Key(DIK_ESCAPE, false),
+                                                     tvtest::Button(1), tvtest::Button(1, false)};
+  tvtest::QueueInput(tapAndClick);
   engine->PresentFrame();
   engine->PresentFrame();
-  EXPECT_TRUE(input->IsKeyDown(1)) << "read in the frame after the press";
-  tvtest::QueueInput({tvtest::Key(1), tvtest::Key(1, false), tvtest::Button(1), tvtest::Button(1, false)});
+  EXPECT_TRUE(input->IsKeyDown(DIK_ESCAPE)) << "read in the frame after the press";
+  tvtest::QueueInput(tapAndClick);
   for (int frame = 0; frame < 3; ++frame) engine->PresentFrame();
-  EXPECT_FALSE(input->IsKeyDown(1));
+  EXPECT_FALSE(input->IsKeyDown(DIK_ESCAPE));
   EXPECT_EQ(State(*input).b1, 0);
 }
 

@@ -199,9 +199,9 @@ TEST_F(GameTest, ASkipEarlyInTheRunGoesStraightOnToTheEngineSetUp) {
       {"click", {tvtest::Mouse(300, 200), tvtest::Button(1), tvtest::Button(1, false)}, true},
       {"Enter", {tvtest::Key(kScanEnter), tvtest::Key(kScanEnter, false)}, true},
       {"Escape", {tvtest::Key(kScanEscape), tvtest::Key(kScanEscape, false)}, true},
-      {"Backspace", {tvtest::Key(14), tvtest::Key(14, false)}, true},
-      {"Tab", {tvtest::Key(15), tvtest::Key(15, false)}, true},
-      {"F1", {tvtest::Key(59), tvtest::Key(59, false)}, false},
+      {"Backspace", {tvtest::Key(DIK_BACK), tvtest::Key(DIK_BACK, false)}, true},
+      {"Tab", {tvtest::Key(DIK_TAB), tvtest::Key(DIK_TAB, false)}, true},
+      {"F1", {tvtest::Key(DIK_F1), tvtest::Key(DIK_F1, false)}, false},
       {"Left arrow", {tvtest::Key(kScanLeft), tvtest::Key(kScanLeft, false)}, false},
   };
   for (const Case& c : cases) {
