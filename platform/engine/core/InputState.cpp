@@ -95,6 +95,7 @@ void InputState::Warp(int lx, int ly) {
   y_ = ly;
   moveX_ = moveY_ = 0;
   wheel_ = 0;
+  warpPending_ = false;
 }
 
 void InputState::ExpectWarpMotion(int wx, int wy) {
