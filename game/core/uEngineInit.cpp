@@ -35,6 +35,13 @@ std::uint8_t JoystickOn = 0;
 TVColourRecord GlowColour;
 int EngineRunCount = 0;
 
+void ResetEngineInitState() {
+  LanguageTexts.fill({});
+  SoundOn = MusicOn = JoystickOn = 0;
+  GlowColour = {};
+  EngineRunCount = 0;
+}
+
 namespace {
 
 // GameConfig.AntialiasLevel -> ITVEngine::SetAntialiasing (flag, samples); other levels make

@@ -11,6 +11,7 @@
 #include "uEngineInit.h"
 #include "uLogo.h"
 #include "uMenu.h"
+#include "uMissionState.h"
 #include "uProfiles.h"
 #include "uScores.h"
 
@@ -24,9 +25,14 @@ std::int32_t MouseX = 0, MouseY = 0;
 std::int16_t MouseBtn1 = 0, MouseBtn2 = 0, MouseBtn3 = 0, MouseBtn4 = 0;
 std::int32_t MouseWheel = 0;
 
-std::uint8_t TimeStop = 0;
-std::int32_t MissionSeconds = 0;
-TPlayerState PlayerState;
+void ResetMainState() {
+  EndedByError = false;
+  ScreenState = 0;
+  IntroPlaying = 0;
+  MouseX = MouseY = 0;
+  MouseBtn1 = MouseBtn2 = MouseBtn3 = MouseBtn4 = 0;
+  MouseWheel = 0;
+}
 
 namespace {
 

@@ -10,12 +10,9 @@
 #include "Canvas.h"
 #include "MessageBox.h"
 #include "Paths.h"
-#include "uConfig.h"
-#include "uEngineInit.h"
-#include "uLogo.h"
 #include "uMain.h"
 #include "uMenu.h"
-#include "uProfiles.h"
+#include "uRunState.h"
 
 namespace fs = std::filesystem;
 
@@ -39,23 +36,6 @@ const std::string& MasterFolder() {
   return folder.path;
 }
 
-void ResetGameGlobals() {
-  ScreenState = 0;
-  IntroPlaying = 0;
-  MouseX = MouseY = 0;
-  MouseBtn1 = MouseBtn2 = MouseBtn3 = MouseBtn4 = 0;
-  MouseWheel = 0;
-  LogoFade = LogoTint = LogoElapsed = TitleElapsed = 0;
-  LogoSoundsPlayed = 0;
-  SoundOn = MusicOn = JoystickOn = 0;
-  EngineRunCount = 0;
-  EndedByError = false;
-  GameConfig = TGameConfig{};
-  PilotProfiles = TPilotProfiles{};
-  PilotSlot = 1;
-  MissionIndex = 0;
-}
-
 }  // namespace
 
 void GameTest::SetUp() {
@@ -70,7 +50,8 @@ void GameTest::SetUp() {
   fs::current_path(folder_);
   rt::SetProgramFolder(folder_);
 
-  ResetGameGlobals();
+  // Each test is a new run of the program, whatever ran before it in this process.
+  ResetRunState();
   tvtest::UseRenderer(tvcore::RendererKind::Null);
   tvtest::SetFixedFrameTime(kFrameMs);
   tvtest::ResetInput();
