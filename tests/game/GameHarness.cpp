@@ -42,8 +42,11 @@ void GameTest::SetUp() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::string master = MasterFolder();
+  // A folder of its own for every run, also for a test repeated or set up again in this
+  // process: the engine starts a log file anew only the first time a run names it.
+  static int runs = 0;
   folder_ = master.substr(0, master.size() - 1) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++runs) + "/";
   fs::remove_all(folder_);
   fs::copy(master, folder_, fs::copy_options::recursive);
   oldCwd_ = fs::current_path().string();
