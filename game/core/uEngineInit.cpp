@@ -41,6 +41,7 @@ void ResetEngineInitState() {
   SoundOn = MusicOn = JoystickOn = 0;
   GlowColour = {};
   EngineRunCount = 0;
+  LoadMissionPicture = nullptr;
 }
 
 namespace {

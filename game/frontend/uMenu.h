@@ -101,6 +101,5 @@ void ReadMissionText(std::int32_t n);
 void BuildMenuScene();
 
 // The globals of this header as at program start: highlights, the caption sequence, the
-// credits scroll, the menu scene's objects released, the help page, the mission record and
-// the mission-picture loader.
+// credits scroll, the menu scene's objects released, the help page and the mission record.
 void ResetMenuState();

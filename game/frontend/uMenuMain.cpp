@@ -35,7 +35,6 @@ void ResetMenuState() {
   HelpTurnDelay = 0;
   HelpPage = THelpPage{};
   MissionRecord = TMissionRecord{};
-  LoadMissionPicture = nullptr;
 }
 
 namespace {

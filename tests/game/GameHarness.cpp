@@ -10,6 +10,7 @@
 #include "Canvas.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "uEngineInit.h"
 #include "uMain.h"
 #include "uMenu.h"
 #include "uRunState.h"
