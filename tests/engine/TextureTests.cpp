@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "EngineFixture.h"
+#include "TestFiles.h"
 #include "core/EngineCore.h"
+#include "core/Image.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -221,5 +223,34 @@ TEST_F(TextureTest, BadFilesRaiseAndKeepTheKey) {
     // The key still names the picture it had.
     EXPECT_EQ(globals->GetTexture("pic"), index);
     EXPECT_EQ(Pixel(engine->Core().textures.Get(index)->image, 0, 0), (Px{255, 0, 0, 255}));
+  }
+}
+
+// A short DDS whose header claims the largest size is refused before the picture is made:
+// decoding it needs no more memory than the file.
+TEST_F(TextureTest, ShortDdsClaimingAHugePictureIsRefusedBeforeAllocating) {
+  auto dds = DdsHeader(16384, 16384, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  auto dxt = DdsHeader(16384, 16384, FourCC("DXT5"), 0, 0, 0, 0, 0);
+  for (const auto& file : {dds, dxt}) {
+    const std::string result = testfiles::RunWithMemoryLimit(64 << 20, [&] {
+      tvcore::DecodeImage(file.data(), file.size(), "big.dds");
+    });
+    EXPECT_EQ(result, "Cannot load texture \"big.dds\": truncated pixel data");
+  }
+}
+
+// A picture path that names a folder or a device says which file and what is wrong with it.
+TEST_F(TextureTest, FolderOrDeviceInPlaceOfAPictureIsNamedInTheError) {
+  std::filesystem::create_directories(Path("folder.bmp"));
+  for (const std::string& path : {Path("folder.bmp"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    try {
+      factory->LoadTexture(path, "pic");
+      ADD_FAILURE() << "no error";
+    } catch (const ETVError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("Cannot load texture \"" + path + "\": ", 0), 0u) << what;
+      EXPECT_NE(what.find(path == "/dev/null" ? "not a regular file" : "folder"), std::string::npos) << what;
+    }
   }
 }

@@ -1,8 +1,11 @@
 #include "Image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "../TVTypes.h"
 
@@ -93,10 +96,11 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   std::uint32_t pfFlags = Rd32(pf + 4), fourCC = Rd32(pf + 8), bits = Rd32(pf + 12);
   std::uint32_t rMask = Rd32(pf + 16), gMask = Rd32(pf + 20), bMask = Rd32(pf + 24), aMask = Rd32(pf + 28);
   if (width == 0 || height == 0 || width > 16384 || height > 16384) Bad(name, "bad dimensions");
+  // The picture is made only once the data is known to hold every pixel, so that a short file
+  // that claims a large size is refused before anything is allocated.
   Image img;
   img.width = static_cast<int>(width);
   img.height = static_cast<int>(height);
-  img.rgba.assign(std::size_t(width) * height * 4, 0);
   const std::uint8_t* src = d + kDdsHeader;
   std::size_t avail = size - kDdsHeader;
 
@@ -109,6 +113,7 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
     std::size_t bw = (width + 3) / 4, bh = (height + 3) / 4;
     std::size_t blockBytes = kind == 1 ? 8 : 16;
     if (avail < bw * bh * blockBytes) Bad(name, "truncated pixel data");
+    img.rgba.assign(std::size_t(width) * height * 4, 0);
     for (std::size_t by = 0; by < bh; ++by) {
       for (std::size_t bx = 0; bx < bw; ++bx) {
         const std::uint8_t* blk = src + (by * bw + bx) * blockBytes;
@@ -151,6 +156,7 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   std::uint32_t hdrFlags = Rd32(d + 8), hdrPitch = Rd32(d + 20);
   if ((hdrFlags & 0x8) && hdrPitch >= pitch && hdrPitch <= pitch + 64) pitch = hdrPitch;
   if (avail < pitch * height) Bad(name, "truncated pixel data");
+  img.rgba.assign(std::size_t(width) * height * 4, 0);
   bool hasAlpha = (pfFlags & kDdpfAlphaPixels) && aMask != 0;
   bool lum = (pfFlags & kDdpfLuminance) != 0;
   for (std::size_t y = 0; y < height; ++y) {
@@ -172,12 +178,28 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   return img;
 }
 
+// The most pixels that `size` bytes of a picture in stb_image's formats can describe: a BMP
+// needs at least one bit a pixel, a JPEG one bit an 8 x 8 block (a progressive DC scan), a
+// PNG one bit a pixel deflated at most 1032 to 1, a TGA one run-length packet of two bytes
+// for 128 pixels.
+std::size_t MostPixels(const std::uint8_t* data, std::size_t size) {
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return size * 8;
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return size * 8 * 64;
+  if (size >= 4 && std::memcmp(data, "\x89PNG", 4) == 0) return size * 8 * 1032;
+  return size * 64;
+}
+
 }  // namespace
 
 Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, name);
   if (size > 0x7FFFFFFF) Bad(name, "file too large");
   int w = 0, h = 0, n = 0;
+  // The size the header claims is checked before the decoder allocates for it, as for DDS.
+  if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) != 0) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) Bad(name, "bad dimensions");
+    if (std::size_t(w) * std::size_t(h) > MostPixels(data, size)) Bad(name, "truncated pixel data");
+  }
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!px) Bad(name, std::string("not a readable picture (") + stbi_failure_reason() + ")");
   Image img;
@@ -189,9 +211,31 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 }
 
 Image LoadImageFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw ETVError("Cannot load texture \"" + path + "\": file not found");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The path is looked at before it is opened: a folder or a device is no picture, and
+  // opening a pipe would wait for a writer.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) Bad(path, "file not found");
+    Bad(path, std::string("cannot read the file (") + std::strerror(errno) + ")");
+  }
+  if (S_ISDIR(st.st_mode)) Bad(path, "it is a folder, not a picture file");
+  if (!S_ISREG(st.st_mode)) Bad(path, "it is not a regular file");
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Bad(path, std::string("cannot open the file (") + std::strerror(errno) + ")");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t got = 0;
+  int err = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(got + 65536);  // the file may have grown
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (err != 0) Bad(path, std::string("cannot read the file (") + std::strerror(err) + ")");
+  bytes.resize(got);
   return DecodeImage(bytes.data(), bytes.size(), path);
 }
 
