@@ -14,4 +14,9 @@ skv_configure_sanitized "$top"
 cmake --build "$top/build-asan" -j "$(nproc)"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Mesa's EGL driver stays loaded for the whole of each test: unloaded at exit, the memory that
+# its globals still hold would be reported as leaks of an unknown module, which no suppression
+# can name.
+egl_mesa="$(ldconfig -p | sed -n 's/^[[:space:]]*libEGL_mesa\.so\.0 .*x86-64.* => //p' | head -n 1)"
+if [ -n "$egl_mesa" ]; then export LD_PRELOAD="$egl_mesa${LD_PRELOAD:+:$LD_PRELOAD}"; fi
 ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"

@@ -136,17 +136,17 @@ TEST(Model, CraftedModelsRaiseErrorsInsteadOfReadingOutsideTheirData) {
     prim.attributes["JOINTS_0"] = fixtures::AddFloats(m, joints, TINYGLTF_TYPE_VEC4, 4);
     return m;
   };
-  // 2^62 + 1 elements: (count - 1) times a stride of 4 or 16 is 0 modulo 2^64.
-  const size_t wrapping = (size_t{1} << 62) + 1;
-  auto hugeIndices = [&] {
+  // Counts whose (count - 1) times the stride is 0 modulo 2^64: 2^63 + 1 two-byte indices,
+  // 2^62 + 1 four-byte key times (and 12-byte values, whose check wraps as well).
+  auto hugeIndices = [] {
     tinygltf::Model m = fixtures::CubeModel();
-    m.accessors[m.meshes[0].primitives[0].indices].count = wrapping;
+    m.accessors[m.meshes[0].primitives[0].indices].count = (size_t{1} << 63) + 1;
     return m;
   };
-  auto hugeKeyTimes = [&] {
+  auto hugeKeyTimes = [] {
     tinygltf::Model m = fixtures::ArmModel();
-    m.accessors[m.animations[1].samplers[0].input].count = wrapping;
-    m.accessors[m.animations[1].samplers[0].output].count = wrapping;
+    m.accessors[m.animations[1].samplers[0].input].count = (size_t{1} << 62) + 1;
+    m.accessors[m.animations[1].samplers[0].output].count = (size_t{1} << 62) + 1;
     return m;
   };
   struct Case {
