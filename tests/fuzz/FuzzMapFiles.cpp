@@ -3,6 +3,7 @@
 // through the record reader and its field helpers, the text files through the text reader.
 // Every content reads to the end or raises the input/output error.
 #include <array>
+#include <cmath>
 
 #include "Errors.h"
 #include "FuzzSupport.h"
@@ -47,7 +48,7 @@ void ReadShipList(const std::string& path) {
 void ReadEnemyType(const std::string& path) {
   rt::TextReader type(path);
   for (int line = 1; line <= 3; ++line) type.SkipLine();
-  type.ReadLine();  // the scale
+  if (std::isnan(type.ReadReal())) __builtin_trap();  // the scale
   type.SkipLine();
   type.ReadInt();   // the turn
   rt::TextReader spawn(path);
