@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,8 +151,14 @@ public:
     // At program end SDL may already be shut down (or the window gone): then no GL call may
     // be made, and what the context held goes with the process.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_MakeCurrent(window_, context_) != 0) {
-      (void)scene_.release();
-      (void)stream_.release();
+      // Their destructors would call GL: they are kept, reachable, until the process ends.
+      struct Kept {
+        std::vector<std::unique_ptr<GLScene>> Scenes;
+        std::vector<std::unique_ptr<GLStream>> Streams;
+      };
+      static Kept* const kept = new Kept;
+      kept->Scenes.push_back(std::move(scene_));
+      kept->Streams.push_back(std::move(stream_));
       textures_.Abandon();
       return;
     }
