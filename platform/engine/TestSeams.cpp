@@ -191,4 +191,18 @@ void SaveScreenshot(const std::string& pngPath) {
     throw ETVError("Screenshot: cannot write \"" + pngPath + "\"");
 }
 
+void SetPassTimings(bool on) { tvcore::GlobalSettings().passTimings = on; }
+
+std::vector<PassTime> PassTimes() {
+  std::vector<PassTime> out;
+  auto* c = tvcore::CurrentOrNull();
+  if (c && c->renderer)
+    for (const auto& p : c->renderer->PassTimes()) out.push_back({p.Name, p.Ms, p.Frames});
+  return out;
+}
+
+void ResetPassTimes() {
+  if (auto* c = tvcore::CurrentOrNull(); c && c->renderer) c->renderer->ResetPassTimes();
+}
+
 }  // namespace tvtest

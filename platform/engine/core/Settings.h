@@ -7,6 +7,9 @@ enum class RendererKind { Default, GL, Null };
 struct Settings {
   RendererKind renderer = RendererKind::Default;  // Default: env SKV_RENDERER (null|gl), else gl
   float fixedFrameTime = -1;  // >= 0: GetFrameTime reports this; < 0: env SKV_FRAME_TIME, else measured
+  // The GL renderer finishes the GPU's work at every change of pass and adds up each pass's
+  // time (for benchmarks: it makes frames slower).
+  bool passTimings = false;
 };
 
 Settings& GlobalSettings();

@@ -4,6 +4,7 @@
 // game's SDL window) and null (draws nothing, keeps the last frames' draw lists for tests).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../core/DrawList.h"
@@ -29,6 +30,16 @@ public:
   }
   // Makes the renderer's GL context current again (after another engine's context went away).
   virtual void MakeCurrent() {}
+
+  // Milliseconds spent in each pass of the frames drawn while pass timing was on, in the
+  // order the passes come in a frame; empty when the renderer does not time passes.
+  struct PassTime {
+    std::string Name;
+    double Ms = 0;
+    long Frames = 0;  // frames in which the pass ran
+  };
+  virtual std::vector<PassTime> PassTimes() const { return {}; }
+  virtual void ResetPassTimes() {}
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer();

@@ -15,6 +15,7 @@
 
 #include "../../core/EngineCore.h"
 #include "../Renderer.h"
+#include "GLPassTimer.h"
 #include "GLProgram.h"
 #include "GLScene.h"
 #include "GLStream.h"
@@ -183,15 +184,35 @@ public:
 
   void Present(const Frame& frame, EngineCore& core) override {
     MakeCurrent();
+    timer_.BeginFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     Begin2DState();
     bool onOutput = false;
+    bool inSurface = false;
     std::vector<const SceneCmd*> run;
+    // Consecutive 3D steps go to the scene renderer together, so that it can draw repeated
+    // models in one call.
+    auto drawRun = [&] {
+      if (run.empty()) return;
+      scene_->Draw(run, core, textures_);
+      run.clear();
+      Begin2DState();
+    };
+    auto enter = [&](GLPassTimer::Pass pass) {
+      if (!timer_.On() || pass == timer_.Current()) return;
+      drawRun();
+      Flush();
+      timer_.Enter(pass);
+    };
     for (const auto& cmd : frame.commands) {
+      if (const auto pass = PassOf(cmd, inSurface); pass != GLPassTimer::None) enter(pass);
+      if (!std::holds_alternative<SceneCmd>(cmd)) drawRun();
       if (auto* call = std::get_if<CallCmd>(&cmd)) {
         // The cursor and the fade go over a copy of the picture, never into the picture.
         if (!onOutput && (call->name == "Cursor" || call->name == "Fade")) {
+          enter(GLPassTimer::ToWindow);
           ToOutput();
+          enter(GLPassTimer::TwoD);
           onOutput = true;
         }
       } else if (auto* c = std::get_if<ClearCmd>(&cmd)) {
@@ -218,21 +239,20 @@ public:
       } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
         Text(*t, core);
       } else if (auto* s = std::get_if<SceneCmd>(&cmd)) {
-        // Consecutive 3D steps go to the scene renderer together, so that it can draw
-        // repeated models in one call.
         Flush();
         run.push_back(s);
-        const std::size_t next = static_cast<std::size_t>(&cmd - frame.commands.data()) + 1;
-        if (next < frame.commands.size() && std::holds_alternative<SceneCmd>(frame.commands[next])) continue;
-        scene_->Draw(run, core, textures_);
-        run.clear();
-        Begin2DState();
       }
     }
+    drawRun();
+    enter(GLPassTimer::ToWindow);
     if (!onOutput) ToOutput();
     Flush();
     ShowFrame();
+    timer_.EndFrame();
   }
+
+  std::vector<PassTime> PassTimes() const override { return timer_.Times(); }
+  void ResetPassTimes() override { timer_.Reset(); }
 
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
     MakeCurrent();
@@ -254,6 +274,22 @@ public:
   }
 
 private:
+  // The pass a command belongs to; `inSurface` follows the render surface's begin and end.
+  static GLPassTimer::Pass PassOf(const DrawCommand& cmd, bool& inSurface) {
+    if (const auto* s = std::get_if<SceneCmd>(&cmd)) {
+      if (const auto* surface = std::get_if<SurfaceStep>(&s->Step)) {
+        inSurface = surface->Begin;
+        return GLPassTimer::GlowPass;
+      }
+      if (const auto* g = std::get_if<GlowStep>(&s->Step))
+        return g->Draw ? GLPassTimer::GlowComposite : GLPassTimer::Blur;
+      return inSurface ? GLPassTimer::GlowPass : GLPassTimer::MainPass;
+    }
+    if (std::holds_alternative<ClearCmd>(cmd)) return GLPassTimer::MainPass;
+    if (std::holds_alternative<CallCmd>(cmd)) return GLPassTimer::None;
+    return GLPassTimer::TwoD;
+  }
+
   struct FontTexture {
     GLuint id = 0;
     const Font* font = nullptr;
@@ -385,6 +421,7 @@ private:
   std::vector<Vertex> verts_;
   GLuint batchTex_ = 0;
   GLenum batchMode_ = GL_TRIANGLES;
+  GLPassTimer timer_;
 };
 
 }  // namespace
