@@ -28,6 +28,7 @@
 #include <string>
 
 #include "Application.h"
+#include "Clock.h"
 #include "Paths.h"
 #include "TestSeams.h"
 #include "uMain.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
   // Long frames take the logo, the title and their fades quickly.
   tvtest::SetFixedFrameTime(500);
 
+  // The application's clock stands still until the menu: the intro video ends when skipped.
+  app::SetClock([] { return std::uint64_t{100000}; });
   try {
     app::Application->Initialize();
     app::Application->Title = "SKARVELIN";
@@ -118,9 +121,10 @@ int main(int argc, char** argv) {
     mf->FormClick(10, 10);  // ends the intro video
     for (int pass = 0; pass < 5000 && ScreenState != 100 && !app::Application->Terminated(); ++pass) IdlePass();
     if (ScreenState != 100) {
-      std::fprintf(stderr, "menu_bench: the game did not reach the main menu\n");
+      std::fprintf(stderr, "menu_bench: the game did not reach the main menu (screen %d, focused %d)\n", int(ScreenState), int(mf->Focused()));
       return 1;
     }
+    app::SetClock(nullptr);
     if (windowW > 0 && windowH > 0) SDL_SetWindowSize(mf->Handle(), windowW, windowH);
     tvtest::SetFixedFrameTime(16);
     for (int n = 0; n < 60; ++n) MenuFrame();  // warm-up: shaders compiled, captions running
