@@ -8,6 +8,7 @@
 #include "core/EngineCore.h"
 #include "core/InputState.h"
 #include "core/ScanCodes.h"
+#include "core/Settings.h"
 #include "renderer/Renderer.h"
 #include "renderer/null/NullRenderer.h"
 
@@ -135,8 +136,18 @@ InputEvent WheelBy(int delta) { return {InputEvent::Wheel, delta, 0, 0, {}}; }
 InputEvent TextInput(const std::string& utf8) { return {InputEvent::Text, 0, 0, 0, utf8}; }
 InputEvent Focus(bool gained) { return {gained ? InputEvent::FocusGained : InputEvent::FocusLost, 0, 0, 0, {}}; }
 
-void QueueInput(std::vector<InputEvent> frameEvents) { Script().push_back(std::move(frameEvents)); }
+// Every PresentFrame takes the next frame of the script once something was queued.
+void TakeInputAfterPresent() {
+  auto& hook = tvcore::GlobalSettings().afterPresent;
+  if (!hook) hook = [] { ApplyNextInput(); };
+}
+
+void QueueInput(std::vector<InputEvent> frameEvents) {
+  TakeInputAfterPresent();
+  Script().push_back(std::move(frameEvents));
+}
 void QueueIdle(int n) {
+  TakeInputAfterPresent();
   for (int i = 0; i < n; ++i) Script().emplace_back();
 }
 

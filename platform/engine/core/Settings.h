@@ -1,5 +1,7 @@
 #pragma once
 // Process-wide engine settings that tests and benchmarks change (see TestSeams.h).
+#include <functional>
+
 namespace tvcore {
 
 enum class RendererKind { Default, GL, Null };
@@ -10,6 +12,9 @@ struct Settings {
   // The GL renderer finishes the GPU's work at every change of pass and adds up each pass's
   // time (for benchmarks: it makes frames slower).
   bool passTimings = false;
+  // Called at the end of every PresentFrame, after the frame was shown and the window's
+  // events pumped (the test seams take the next frame of scripted input here).
+  std::function<void()> afterPresent;
 };
 
 Settings& GlobalSettings();
