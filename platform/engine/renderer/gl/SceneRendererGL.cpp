@@ -33,7 +33,10 @@ constexpr std::size_t kFlushTriangles = 8000;
 
 // The object program comes in variants: SKINNED blends the vertex between joints, SHADOW
 // draws only depth (for the shadow map, seen from the light), RECEIVE darkens what the
-// shadow map says the light does not reach. The alpha test stays a run-time choice in
+// shadow map says the light does not reach; LIGHTS is the number of lights the lit variants
+// add up, a constant so that the loop unrolls (llvmpipe runs vertex programs on the calling
+// thread, where a loop over a uniform count through indexed uniforms was measured to cost
+// that thread a quarter more time per frame). The alpha test stays a run-time choice in
 // every variant: llvmpipe was measured to shade a frame of this kind markedly slower with
 // programs that cannot drop pixels.
 const char* kObjectVS = R"(
@@ -62,10 +65,11 @@ uniform bool uLit;
 uniform vec3 uAmbient;
 uniform vec3 uDiffuse;
 uniform vec3 uEmissive;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec3 uLightColour[8];
-uniform float uLightRange[8];
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec3 uLightColour[LIGHTS];
+uniform float uLightRange[LIGHTS];
+#endif
 uniform bool uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -96,7 +100,8 @@ void main() {
   if (uLit) {
     vec3 n = normalize(mat3(w) * aNormal);
     light = uAmbient + uEmissive;
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
       vec3 l;
       float att = 1.0;
       if (uLightPos[i].w == 0.0) {
@@ -109,6 +114,7 @@ void main() {
       }
       light += uDiffuse * uLightColour[i] * max(dot(n, l), 0.0) * att;
     }
+#endif
   }
   vLight = light;
   vFog = 0.0;
@@ -231,7 +237,7 @@ struct Surface {
 // Uniform locations of the object program.
 struct ObjectUniforms {
   GLint Node, ViewProj, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
-      Emissive, LightCount, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
+      Emissive, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
       AlphaRef, LightViewProj, ShadowMap, ShadowBias;
 };
 
@@ -268,7 +274,9 @@ struct Frustum {
 }  // namespace
 
 struct SceneRendererGL::Impl {
-  ObjectProgram Programs[kVariants];
+  // Each variant of the object program, for each number of lights (the lit variants loop
+  // over exactly that many, unrolled); made on first use.
+  ObjectProgram Programs[kVariants][kMaxLights + 1];
   GLuint FlatProgram = 0, BlurProgram = 0;
   std::unique_ptr<GLStream> Stream;
   GLuint FlatVao = 0;
@@ -287,21 +295,6 @@ struct SceneRendererGL::Impl {
   std::vector<FlatVertex> Scratch;
 
   explicit Impl(std::shared_ptr<GLTrash> trash) : Trash(std::move(trash)) {
-    for (int variant = 0; variant < kVariants; ++variant) {
-      if ((variant & kVariantShadow) && (variant & kVariantReceive)) continue;
-      std::string defines = "#version 330 core\n";
-      if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
-      if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
-      if (variant & kVariantReceive) defines += "#define RECEIVE 1\n";
-      ObjectProgram& pr = Programs[variant];
-      pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
-      auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
-      pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
-              loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"), loc("uLightCount"),
-              loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
-              loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"), loc("uLightViewProj"),
-              loc("uShadowMap"), loc("uShadowBias")};
-    }
     FlatProgram = Link(kFlatVS, kFlatFS);
     BlurProgram = Link(kFlatVS, kBlurFS);
     FlatMVP = glGetUniformLocation(FlatProgram, "uMVP");
@@ -344,8 +337,9 @@ struct SceneRendererGL::Impl {
 
   ~Impl() {
     for (auto& [k, s] : Surfaces) FreeSurface(s);
-    for (ObjectProgram& pr : Programs)
-      if (pr.Id) glDeleteProgram(pr.Id);
+    for (auto& byLights : Programs)
+      for (ObjectProgram& pr : byLights)
+        if (pr.Id) glDeleteProgram(pr.Id);
     glDeleteFramebuffers(1, &ShadowFbo);
     glDeleteTextures(1, &ShadowMap);
     glDeleteProgram(FlatProgram);
@@ -498,7 +492,6 @@ struct SceneRendererGL::Impl {
       col[i] = l.Colour;
       range[i] = l.Range;
     }
-    glUniform1i(U.LightCount, n);
     if (n > 0) {
       glUniform4fv(U.LightPos, n, glm::value_ptr(pos[0]));
       glUniform3fv(U.LightColour, n, glm::value_ptr(col[0]));
@@ -527,9 +520,27 @@ struct SceneRendererGL::Impl {
     glVertexAttribDivisor(10, 1);
   }
 
+  ObjectProgram& Program(int variant, int lights) {
+    ObjectProgram& pr = Programs[variant][lights];
+    if (pr.Id) return pr;
+    std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n";
+    if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
+    if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
+    if (variant & kVariantReceive) defines += "#define RECEIVE 1\n";
+    pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
+    auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
+    pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
+            loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"),
+            loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
+            loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"), loc("uLightViewProj"),
+            loc("uShadowMap"), loc("uShadowBias")};
+    return pr;
+  }
+
   // Makes a variant of the object program current with the view and the group's settings.
   const ObjectUniforms& UseProgram(int variant, const ViewSetup& v, const DrawObjectStep& d) {
-    ObjectProgram& pr = Programs[variant];
+    const bool lit = !(variant & (kVariantShadow | kVariantReceive));
+    ObjectProgram& pr = Program(variant, lit ? std::min<int>(static_cast<int>(v.Lights.size()), kMaxLights) : 0);
     glUseProgram(pr.Id);
     SetViewUniforms(pr, v);
     const ObjectUniforms& U = pr.U;
@@ -1010,7 +1021,8 @@ struct SceneRendererGL::Impl {
       else g->push_back(&c);
     }
     for (const auto& g : groups) DrawGroup(g, light, lightFrustum, textures, kVariantShadow);
-    for (ObjectProgram& pr : Programs) pr.ViewSerial = 0;  // some now hold the light's matrices
+    for (auto& byLights : Programs)  // some now hold the light's matrices
+      for (ObjectProgram& pr : byLights) pr.ViewSerial = 0;
 
     BindTarget(frame);
     glDepthFunc(GL_LEQUAL);
