@@ -3,8 +3,8 @@
 // game's own screen routine draws frames at a fixed frame time of 16 ms with the pointer on
 // the second item. Reports frames per second (every frame finished before the next, as the
 // window's buffer swap does), CPU milliseconds per frame over all threads and on the calling
-// thread, the resident and peak memory, and the share of each pass of the frame, measured
-// in further frames with the GPU's work finished at every change of pass.
+// thread, the resident and peak memory, the textures' size, and the share of each pass of
+// the frame, measured in further frames with the GPU's work finished at every change of pass.
 //
 // Run on an idle machine, cores pinned, llvmpipe's thread count fixed:
 //   cmake --build build --target menu_bench
@@ -31,6 +31,7 @@
 #include "Clock.h"
 #include "Paths.h"
 #include "TestSeams.h"
+#include "core/EngineCore.h"
 #include "uMain.h"
 
 namespace {
@@ -143,6 +144,14 @@ int main(int argc, char** argv) {
                 "%.1f ms in all, %.1f ms on the calling thread; resident %.0f MB, peak %.0f MB\n",
                 frames, threads ? threads : "(default)", frames / wall, 1000.0 * cpu / frames,
                 1000.0 * mainCpu / frames, ResidentMb(), PeakResidentMb());
+
+    std::size_t textureBytes = 0, kept = 0;
+    for (const auto& [index, entry] : tvcore::Current().textures.Entries()) {
+      textureBytes += std::size_t(entry.value.image.width) * std::size_t(entry.value.image.height) * 4;
+      kept += entry.value.image.rgba.size();
+    }
+    std::printf("textures: %zu, %.1f MB of pictures, %.1f MB of them also kept by the engine core\n",
+                tvcore::Current().textures.Size(), textureBytes / 1048576.0, kept / 1048576.0);
 
     // The passes, with the GPU's work finished at every change of pass.
     tvtest::SetPassTimings(true);

@@ -19,6 +19,7 @@
 #include "GLPassTimer.h"
 #include "GLProgram.h"
 #include "GLScene.h"
+#include "SceneRendererGL.h"
 #include "GLStream.h"
 #include "GLTextures.h"
 
@@ -228,7 +229,8 @@ public:
       Flush();
       timer_.Enter(pass);
     };
-    for (const auto& cmd : frame.commands) {
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& cmd = frame.commands[i];
       if (const auto pass = PassOf(cmd, inSurface); pass != GLPassTimer::None && !onOverlay_) enter(pass);
       if (!std::holds_alternative<SceneCmd>(cmd)) drawRun();
       if (auto* call = std::get_if<CallCmd>(&cmd)) {
@@ -240,8 +242,9 @@ public:
         }
       } else if (auto* c = std::get_if<ClearCmd>(&cmd)) {
         Flush();
+        const bool colour = c->flag == 0 && !(i + 1 < frame.commands.size() && CoversFrame(frame.commands[i + 1], core));
         glClearColor(c->colour.r, c->colour.g, c->colour.b, c->colour.a);
-        glClear((c->flag ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       } else if (auto* q = std::get_if<QuadCmd>(&cmd)) {
         GLuint tex = textures_.Get(core.Textures, q->texture, filter_);
         if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours);
@@ -304,6 +307,19 @@ public:
   }
 
 private:
+  // Whether a command paints every pixel of the frame opaquely, so that clearing the colour
+  // before it would be wasted: a sky box with all six pictures (drawn without depth or
+  // blending) whose sides stand well beyond the near plane.
+  static bool CoversFrame(const DrawCommand& cmd, const CoreView& core) {
+    const auto* s = std::get_if<SceneCmd>(&cmd);
+    const auto* sky = s ? std::get_if<SkyStep>(&s->Step) : nullptr;
+    if (!sky || !s->View) return false;
+    for (int face : sky->Textures)
+      if (!face || !core.Textures.Get(face)) return false;
+    const glm::vec3 h = SceneRendererGL::SkyHalfSize(*sky, *s->View);
+    return std::min({h.x, h.y, h.z}) >= 2.0f * s->View->Near;
+  }
+
   // The pass a command belongs to; `inSurface` follows the render surface's begin and end.
   static GLPassTimer::Pass PassOf(const DrawCommand& cmd, bool& inSurface) {
     if (const auto* s = std::get_if<SceneCmd>(&cmd)) {

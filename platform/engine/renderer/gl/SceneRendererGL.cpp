@@ -810,11 +810,9 @@ struct SceneRendererGL::Impl {
     glm::mat4 view = v.View;
     view[3] = glm::vec4(0, 0, 0, 1);  // the sky stays around the eye
     const glm::mat4 mvp = v.Projection * view;
-    // The box's half size: its scale in units of four near distances (at least 10), kept
-    // inside the far plane. Drawn without depth around the eye, so the scale only changes
-    // how the pictures are stretched.
-    const float unit = std::max(v.Near * 4.0f, 10.0f);
-    const glm::vec3 h = glm::clamp(glm::abs(s.Scale) * unit, glm::vec3(unit * 0.25f), glm::vec3(v.Far * 0.5f));
+    // Drawn without depth around the eye, so the scale only changes how the pictures are
+    // stretched.
+    const glm::vec3 h = SceneRendererGL::SkyHalfSize(s, v);
     // front +z, back -z, left -x, right +x, top +y, bottom -y; each picture upright,
     // seen from inside the box.
     const glm::vec3 faces[6][4] = {
@@ -1091,6 +1089,11 @@ void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target
       ++i;
     }
   }
+}
+
+glm::vec3 SceneRendererGL::SkyHalfSize(const SkyStep& sky, const ViewSetup& view) {
+  const float unit = std::max(view.Near * 4.0f, 10.0f);
+  return glm::clamp(glm::abs(sky.Scale) * unit, glm::vec3(unit * 0.25f), glm::vec3(view.Far * 0.5f));
 }
 
 const ViewSetup& SceneRendererGL::ViewOf(const ViewSetup* view) {

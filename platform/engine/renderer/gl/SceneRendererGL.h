@@ -36,6 +36,9 @@ public:
   // The texture filter level (0..4) the texture store applies: the 3D textures tile with
   // the same filtering.
   void SetTextureFilter(int level);
+  // The half size, along each axis, of the sky box drawn around the eye: the sky's scale in
+  // units of four near distances (at least 10), kept inside the far plane.
+  static glm::vec3 SkyHalfSize(const SkyStep& sky, const ViewSetup& view);
   // Before a frame: the render surfaces whose glow the frame adds to the picture. Steps into
   // the other surfaces and their glow updates are skipped, since nothing would show them.
   void BeginFrame(std::vector<int> shownGlows);
