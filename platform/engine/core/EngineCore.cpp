@@ -7,6 +7,7 @@
 #include "../renderer/Renderer.h"
 #include "InputState.h"
 #include "Settings.h"
+#include "Termination.h"
 #include "World3D.h"
 
 namespace tvcore {
@@ -140,10 +141,14 @@ void EngineCore::Present() {
     renderer->Present(frame, CoreView{textures, fonts, scene.textureFilter});
   }
   frame.commands.clear();
+  InputState::Get().NextFrame();
   // Window and input events reach the input state here too, so loops that render frames
   // without processing window messages still see keys and the mouse.
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
   if (const auto& hook = GlobalSettings().afterPresent) hook();
+  // A loop that renders frames without processing window messages would never see the
+  // program being asked to end: the request unwinds it to the message loop.
+  if (InputState::Get().QuitRequested()) throw rt::ETerminate();
 }
 
 }  // namespace tvcore
