@@ -11,6 +11,10 @@
 #include "uEngineInit.h"
 #include "uLogo.h"
 #include "uMenu.h"
+#include "uMenuBriefing.h"
+#include "uMenuShop.h"
+#include "uProfile.h"
+#include "uSelectShip.h"
 #include "uProfiles.h"
 #include "uScores.h"
 
@@ -44,6 +48,10 @@ constexpr std::array kScreens{
     TScreenEntry{1, LogoScreen},
     TScreenEntry{2, TitleScreen},
     TScreenEntry{100, MainMenuScreen},
+    TScreenEntry{101, PilotSelectScreen},
+    TScreenEntry{120, BriefingScreen},
+    TScreenEntry{121, ShipSelectScreen},
+    TScreenEntry{140, ShopScreen},
 };
 
 // "SKARVELIN : !!! CRITICAL ERROR !!! ( <date> <time> : <message> )", with the date and time
