@@ -87,8 +87,7 @@ TEST_F(FrontScreenshotTest, PilotScreenShowsItsPanelsRowsAndTheSelectedPilot) {
   EXPECT_NEAR(panel.g, 190, 25);
   // The first row's shading darkens the panel; the selected row's white outline.
   EXPECT_LT(At(300, 280).r, panel.r - 20);
-  EXPECT_GT(Count(400, 212, 401, 219, [&](Pixel p) { return p.r > panel.r + 15; }), 0)
-      << "the white outline at alpha 0.5 along the top of row 1";
+  EXPECT_GT(At(400, 215).r, At(400, 218).r + 40) << "the white outline along the top of row 1";
   // The selected pilot's first line in bright red, the free rows' texts fainter.
   EXPECT_GT(Count(300, 230, 600, 252, Reddish), 15) << "ACE [1/t0]";
   // The scene shows beside the panels: the star sphere's blue.
