@@ -11,6 +11,8 @@
 #include "uEngineInit.h"
 #include "uLogo.h"
 #include "uMain.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 #include "uMeasureText.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
@@ -44,11 +46,6 @@ constexpr std::array<TButton, 5> kButtons{{
     {815, 923, 19, 875},  // start
 }};
 
-constexpr std::uint8_t kSoundBack = 18;
-constexpr std::uint8_t kSoundConfirm = 19;
-constexpr std::uint8_t kPilotScreen = 101;
-constexpr std::uint8_t kShipScreen = 121;
-constexpr std::uint8_t kShopScreen = 140;
 
 void DrawQuads() {
   const TVColour white = MenuColour(1, 1, 1, 1);
@@ -156,22 +153,22 @@ void Click(std::uint8_t sound) { mf->Sound.Items(sound).Play(); }
 void ButtonAction(int b) {
   switch (b) {
     case kPilots:
-      Click(kSoundBack);
-      ScreenState = kPilotScreen;
+      Click(SoundItem::Back);
+      ScreenState = Screen::PilotSelect;
       FadeTransition(400);
       return;
     case kShop:
-      Click(kSoundBack);
-      ScreenState = kShopScreen;
+      Click(SoundItem::Back);
+      ScreenState = Screen::Shop;
       FadeTransition(400);
       return;
     case kShips:
-      Click(kSoundConfirm);
-      ScreenState = kShipScreen;
+      Click(SoundItem::Confirm);
+      ScreenState = Screen::ShipSelect;
       FadeTransition(400);
       return;
     case kStart:
-      Click(kSoundConfirm);
+      Click(SoundItem::Confirm);
       PilotProfiles.MissionStore(PilotSlot) = static_cast<std::uint8_t>(MissionIndex);
       SaveProfiles();
       StartMission();

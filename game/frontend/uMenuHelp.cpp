@@ -3,6 +3,7 @@
 
 #include "Paths.h"
 #include "TextFile.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uMain.h"
 #include "uMenu.h"
@@ -29,5 +30,5 @@ void LoadHelpPage(std::int32_t n) {
 
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("help_tex"));
   mf->TextureFactory->LoadTexture(rt::ProgramPath("Graphics\\Help\\" + std::to_string(n) + ".bmp"), "help_tex", -1,
-                                  -1, 0, -1);
+                                  -1, ColourKeyNone, -1);
 }

@@ -7,10 +7,13 @@
 #include "ITVMesh.h"
 #include "Paths.h"
 #include "TextFile.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
 #include "uMain.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 #include "uMeasureText.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
@@ -36,11 +39,8 @@ constexpr int kItemAboveItsPrice = 14;
 
 constexpr double kLogoRate = 0.002;  // a logo frame lasts 500 ms
 constexpr std::uint8_t kLogoFrames = 4;
-constexpr std::uint32_t kLogoColourKey = 0xFFFAFFAC;
 constexpr double kBackdropSpin = -0.005;
 
-constexpr std::uint8_t kSoundBack = 18;
-constexpr std::uint8_t kBriefingScreen = 120;
 
 // The logo's next frame every 500 ms, loaded from disk in place of the one before.
 void AnimateLogo() {
@@ -52,7 +52,7 @@ void AnimateLogo() {
   if (ShopLogoFrame > kLogoFrames) ShopLogoFrame = 1;
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("skar"));
   mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\Anim01\\" + std::to_string(ShopLogoFrame) + ".dds"),
-                                  "skar", -1, -1, kLogoColourKey, -1);
+                                  "skar", -1, -1, ColourKeyDefault, -1);
 }
 
 std::string IconKey(const TShopGood& g) { return "i" + std::to_string(g.entry); }
@@ -207,9 +207,9 @@ void ShopScreen() {
   UpdateMenuLightPulse();
   DecayHighlight(BackHighlight);
   if (BackButtonHitTest()) {
-    PlaySoundEffect(kSoundBack);
+    PlaySoundEffect(SoundItem::Back);
     SaveProfiles();
-    ScreenState = kBriefingScreen;
+    ScreenState = Screen::Briefing;
     FadeTransition(300);
   }
 }

@@ -6,10 +6,14 @@
 
 #include "ITVMesh.h"
 #include "Paths.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
+#include "uLayout.h"
 #include "uLogo.h"
 #include "uMain.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 #include "uMenu.h"
 #include "uMenuBriefing.h"
 #include "uMenuFrame.h"
@@ -23,7 +27,6 @@ namespace {
 
 constexpr double kHover = 0.7;
 constexpr double kBackdropSpin = 0.001;
-constexpr std::int32_t kDesignWidth = 1024;
 
 // Hit boxes of the rows. Rows 1 and 2 lie inside their drawn boxes; rows 3 to 5 begin right
 // below the box above.
@@ -51,12 +54,6 @@ constexpr std::array<TButton, 5> kButtons{{
     {{66, 191, 658, 694}, 20, 126, 666},   // back
 }};
 
-constexpr std::uint8_t kSoundBack = 18;
-constexpr std::uint8_t kSoundConfirm = 19;
-constexpr std::uint8_t kMainMenuScreen = 100;
-constexpr std::uint8_t kBriefingScreen = 120;
-constexpr std::uint32_t kShipLogoColourKey = 0xFFFF0000;
-constexpr std::uint32_t kSkinColourKey = 0xFFFAFFAC;
 constexpr int kSkins = 5;
 
 // The top of drawn row n.
@@ -70,7 +67,7 @@ bool AnySlotFree() {
 
 void DrawPanels() {
   const TVColour white = MenuColour(1, 1, 1, 1);
-  if (GameConfig.Width() != kDesignWidth)
+  if (GameConfig.Width() != DesignWidth)
     DrawMenuQuad("t", 0, 0, GameConfig.Width(), GameConfig.Height(), MenuColour(1, 1, 1, 0.8), white, white, white);
   const TVColour panel = MenuColour(1, 1, 1, 0.9);
   DrawMenuQuad("p512x64", 200, 130, 712, 194, panel);
@@ -134,7 +131,7 @@ void DeleteTexture(const std::string& key) { mf->TextureFactory->DeleteTexture(m
 // reveal starts from its first line.
 void ContinueWithPilot() {
   SaveProfiles();
-  PlaySoundEffect(kSoundConfirm);
+  PlaySoundEffect(SoundItem::Confirm);
   MissionIndex = PilotProfiles.MissionStore(PilotSlot);
   LoadMissionRecord(MissionIndex + 1);
 
@@ -142,17 +139,17 @@ void ContinueWithPilot() {
   DeleteTexture("shiplogo");
   // The ship picture resolves against the current directory, the skins against the program folder.
   mf->TextureFactory->LoadTexture(rt::CurrentPath("graphics\\ship" + ship + ".dds"), "shiplogo", -1, -1,
-                                  kShipLogoColourKey, -1);
+                                  ColourKeyRed, -1);
   for (int k = 0; k < kSkins; ++k) DeleteTexture("s" + std::to_string(k) + ".dds");
   for (int k = 0; k < kSkins; ++k)
     mf->TextureFactory->LoadTexture(rt::ProgramPath("models\\ship" + ship + "\\" + std::to_string(k) + ".dds"),
-                                    "s" + std::to_string(k) + ".dds", -1, -1, kSkinColourKey, -1);
+                                    "s" + std::to_string(k) + ".dds", -1, -1, ColourKeyDefault, -1);
   const std::string skin = "s" + std::to_string(PilotProfiles.Skin(PilotSlot)) + ".dds";
   MenuScene.HangarShip->SetTexture(mf->Globals->GetTexture(skin), -1);
 
   BriefRevealFade = 0;
   BriefRevealLine = 0;
-  ScreenState = kBriefingScreen;
+  ScreenState = Screen::Briefing;
   FadeTransition(500);
 }
 
@@ -160,12 +157,12 @@ void ButtonAction(int b) {
   switch (b) {
     case kNew:
       if (!AnySlotFree()) return;
-      PlaySoundEffect(kSoundConfirm);
+      PlaySoundEffect(SoundItem::Confirm);
       PilotNameEntry();
       SaveProfiles();
       return;
     case kDelete:
-      PlaySoundEffect(kSoundBack);
+      PlaySoundEffect(SoundItem::Back);
       DeletePilot(PilotSlot);
       SaveProfiles();
       return;
@@ -173,7 +170,7 @@ void ButtonAction(int b) {
       if (PilotProfiles.Used(PilotSlot) != 0) ContinueWithPilot();
       return;
     case kBack:
-      ChangeScreen(kSoundBack, kMainMenuScreen, 300);
+      ChangeScreen(SoundItem::Back, Screen::MainMenu, 300);
       return;
   }
 }

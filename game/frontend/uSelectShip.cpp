@@ -8,10 +8,13 @@
 #include "ITVActor.h"
 #include "ITVMesh.h"
 #include "Paths.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
 #include "uMain.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
 #include "uProfiles.h"
@@ -48,10 +51,6 @@ constexpr THitBox kLeftArrow{350, 414, 605, 669};
 constexpr THitBox kRightArrow{610, 674, 665, 729};
 constexpr THitBox kInfoPanel{433, 591, 606, 732};
 
-constexpr std::uint8_t kSoundConfirm = 19;
-constexpr std::uint8_t kBriefingScreen = 120;
-constexpr std::uint32_t kSkinColourKey = 0xFFFAFFAC;
-constexpr std::uint32_t kLogoColourKey = 0xFFFAFFAC;
 constexpr int kAttachToMesh = 1;
 
 int ShipText(int t) { return 85 + t; }  // language texts 86..90 describe the ships
@@ -137,8 +136,8 @@ void ConfirmShip(std::int32_t t) {
   const std::string type = std::to_string(t);
   const int material = mf->Globals->GetMaterial("std");
   MenuScene.Carousel->Enable(0);
-  PlaySoundEffect(kSoundConfirm);
-  ScreenState = kBriefingScreen;
+  PlaySoundEffect(SoundItem::Confirm);
+  ScreenState = Screen::Briefing;
   Light("menulight", 200, 100, 10);
   Light("menulight2", 250, -100, -10);
   PilotProfiles.Skin(k) = 0;
@@ -165,7 +164,7 @@ void ConfirmShip(std::int32_t t) {
   ship.LoadModel(rt::ProgramPath("models\\ship" + type + "\\fighter.tvm"), 0, -1);
   for (int s = 0; s < kSkins; ++s)
     mf->TextureFactory->LoadTexture(rt::ProgramPath("models\\ship" + type + "\\" + std::to_string(s) + ".dds"),
-                                    "s" + std::to_string(s) + ".dds", -1, -1, kSkinColourKey, -1);
+                                    "s" + std::to_string(s) + ".dds", -1, -1, ColourKeyDefault, -1);
   ship.SetTexture(mf->Globals->GetTexture("s0.dds"), -1);
   SetModelLighting(ship);
   ship.SetShadowFlags(-1, -1);
@@ -180,7 +179,7 @@ void ConfirmShip(std::int32_t t) {
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("shiplogo"));
   // Resolves against the current directory, not the program folder.
   mf->TextureFactory->LoadTexture(rt::CurrentPath("graphics\\ship" + type + ".dds"), "shiplogo", -1, -1,
-                                  kLogoColourKey, -1);
+                                  ColourKeyDefault, -1);
   FadeTransition(500);
 }
 

@@ -17,6 +17,8 @@
 #include "uMenu.h"
 #include "uMenuBriefing.h"
 #include "uProfiles.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ protected:
     MenuFrame(150, 240, true);
     MenuFrame(0, 0);
     MenuFrame(780, 670, true);
-    ASSERT_EQ(ScreenState, 120);
+    ASSERT_EQ(ScreenState, Screen::Briefing);
   }
 
   std::uint8_t weapon_ = 2;
@@ -208,20 +210,20 @@ TEST_F(BriefingTest, TheRevealStandsStillInTheShopAndTheShipSelection) {
 
   // The frame of the click is a briefing frame; from then on the reveal stands still.
   MenuFrame(700, 610, true);  // shop
-  ASSERT_EQ(ScreenState, 140);
+  ASSERT_EQ(ScreenState, Screen::Shop);
   double fade = BriefRevealFade;
   for (int i = 0; i < 20; ++i) MenuFrame(0, 0);
   MenuFrame(780, 670, true);  // back
-  ASSERT_EQ(ScreenState, 120);
+  ASSERT_EQ(ScreenState, Screen::Briefing);
   EXPECT_EQ(BriefRevealLine, 2);
   EXPECT_EQ(BriefRevealFade, fade);
 
   MenuFrame(500, 610, true);  // ship selection
-  ASSERT_EQ(ScreenState, 121);
+  ASSERT_EQ(ScreenState, Screen::ShipSelect);
   fade = BriefRevealFade;
   MenuFrame(0, 0);
   MenuFrame(512, 700, true);  // confirm the ship in front
-  ASSERT_EQ(ScreenState, 120);
+  ASSERT_EQ(ScreenState, Screen::Briefing);
   EXPECT_EQ(BriefRevealLine, 2);
   EXPECT_EQ(BriefRevealFade, fade);
 
@@ -254,8 +256,9 @@ TEST_F(BriefingTest, ButtonsAreHitInsideTheirBoxesAndClickWithSoundsOff) {
   struct Click {
     int x, sound, screen;
   };
-  for (const Click c : {Click{200, 18, 101}, Click{700, 18, 140}, Click{500, 19, 121}}) {
-    ScreenState = 120;
+  for (const Click c : {Click{200, SoundItem::Back, Screen::PilotSelect}, Click{700, SoundItem::Back, Screen::Shop},
+                       Click{500, SoundItem::Confirm, Screen::ShipSelect}}) {
+    ScreenState = Screen::Briefing;
     StopAllSounds();
     MenuFrame(c.x, 610, true);
     EXPECT_EQ(ScreenState, c.screen) << c.x;
@@ -280,5 +283,5 @@ TEST_F(BriefingTest, StartStoresTheMissionAndSavesBeforeTheMissionStarts) {
   // click had sounded.
   ASSERT_EQ(gStart.storedProfiles.size(), TPilotProfiles::Size);
   EXPECT_EQ(gStart.storedProfiles, std::vector<std::uint8_t>(PilotProfiles.Bytes.begin(), PilotProfiles.Bytes.end()));
-  EXPECT_TRUE(gStart.sounds.count(19));
+  EXPECT_TRUE(gStart.sounds.count(SoundItem::Confirm));
 }

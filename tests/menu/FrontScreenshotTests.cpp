@@ -14,6 +14,7 @@
 #include "uMain.h"
 #include "uMenuBriefing.h"
 #include "uProfiles.h"
+#include "uScreens.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ protected:
     StartToMainMenu();
     MenuFrame(150, 240, true);
     MenuFrame(0, 0);
-    ASSERT_EQ(ScreenState, 101);
+    ASSERT_EQ(ScreenState, Screen::PilotSelect);
   }
   void EnterBriefing() {
     EnterPilotScreen();
     MenuFrame(780, 670, true);
     MenuFrame(0, 0);
-    ASSERT_EQ(ScreenState, 120);
+    ASSERT_EQ(ScreenState, Screen::Briefing);
   }
 
   Pixel At(int x, int y) const {
@@ -115,7 +116,7 @@ TEST_F(FrontScreenshotTest, BriefingShowsThePicturesAndRevealsItsLines) {
 TEST_F(FrontScreenshotTest, ShopShowsTheLogoOwnedIconAndTooltip) {
   EnterBriefing();
   MenuFrame(700, 610, true);
-  ASSERT_EQ(ScreenState, 140);
+  ASSERT_EQ(ScreenState, Screen::Shop);
   SetFrameTime(100);
   for (int i = 0; i < 10; ++i) MenuFrame(130, 320);  // the logo has switched; item 0 pointed at
   Grab("shop.png");
@@ -140,7 +141,7 @@ TEST_F(FrontScreenshotTest, ShopShowsTheLogoOwnedIconAndTooltip) {
 TEST_F(FrontScreenshotTest, ShipSelectionDrawsTheCarouselAloneWithTheInfoPanel) {
   EnterBriefing();
   MenuFrame(500, 610, true);
-  ASSERT_EQ(ScreenState, 121);
+  ASSERT_EQ(ScreenState, Screen::ShipSelect);
   for (int i = 0; i < 30; ++i) MenuFrame(0, 0);  // past the fade-in
   Grab("ships.png");
   // The info panel's picture at full fade.

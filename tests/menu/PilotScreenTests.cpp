@@ -8,6 +8,7 @@
 #include "ITVMesh.h"
 #include "MenuHarness.h"
 #include "core/EngineCore.h"
+#include "core/ScanCodes.h"
 #include "core/World3D.h"
 #include "uEngineInit.h"
 #include "uMain.h"
@@ -15,10 +16,12 @@
 #include "uMenuBriefing.h"
 #include "uProfile.h"
 #include "uProfiles.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 
 namespace {
 
-constexpr int kA = 30, kB = 48, kEnter = 28;
+constexpr int kA = DIK_A, kB = DIK_B, kEnter = DIK_RETURN;
 
 class PilotScreenTest : public MenuTest {
 protected:
@@ -28,7 +31,7 @@ protected:
     StoreProfiles();
     StartToMainMenu();
     MenuFrame(150, 240, true);
-    ASSERT_EQ(ScreenState, 101);
+    ASSERT_EQ(ScreenState, Screen::PilotSelect);
     MenuFrame(0, 0);
   }
 };
@@ -124,7 +127,7 @@ TEST_F(PilotScreenTest, RowsAndButtonsAreHitInsideTheirInclusiveBoxesOnly) {
     MenuFrame(p.x, p.y, true);
     MenuFrame(p.x, p.y, false);
     EXPECT_EQ(PilotSlot, p.slot == 0 ? before : p.slot) << "(" << p.x << ", " << p.y << ")";
-    EXPECT_EQ(ScreenState, 101);
+    EXPECT_EQ(ScreenState, Screen::PilotSelect);
   }
 
   // Buttons: hovered exactly inside their boxes (no click).
@@ -170,7 +173,7 @@ TEST_F(PilotScreenTest, DeleteClearsTheSelectedSlotAndNewFillsTheLowestFreeSlot)
   EXPECT_EQ(PilotProfiles.Money(2), 500);
   EXPECT_EQ(PilotProfiles.Ship(2), 4);
   EXPECT_EQ(PilotSlot, 2);
-  EXPECT_TRUE(PlayingSounds().count(18));
+  EXPECT_TRUE(PlayingSounds().count(SoundItem::Back));
   EXPECT_EQ(StoredProfiles(), std::vector<std::uint8_t>(PilotProfiles.Bytes.begin(), PilotProfiles.Bytes.end()));
   EXPECT_EQ(Text(TextBatch(tvtest::LastFrame())[7]), "Text 5") << "row 2 shows a free slot";
 
@@ -196,7 +199,7 @@ TEST_F(PilotScreenTest, DeleteClearsTheSelectedSlotAndNewFillsTheLowestFreeSlot)
   EXPECT_EQ(PilotProfiles.Upgrades(2, 3), 0);
   EXPECT_EQ(PilotProfiles.Ship(2), 1);
   EXPECT_EQ(saves.Count(), 2) << "the entry saves, and the pilot screen saves once more";
-  EXPECT_EQ(ScreenState, 101);
+  EXPECT_EQ(ScreenState, Screen::PilotSelect);
 }
 
 TEST_F(PilotScreenTest, NewWithoutAFreeSlotAndContinueOrDeleteOnAFreeSlot) {
@@ -216,7 +219,7 @@ TEST_F(PilotScreenTest, NewWithoutAFreeSlotAndContinueOrDeleteOnAFreeSlot) {
   MenuFrame(400, 450);
   MenuFrame(780, 670, true);
   MenuFrame(780, 670);
-  EXPECT_EQ(ScreenState, 101);
+  EXPECT_EQ(ScreenState, Screen::PilotSelect);
   EXPECT_TRUE(PlayingSounds().empty());
   MenuFrame(780, 300, true);
   MenuFrame(780, 300);
@@ -237,14 +240,14 @@ TEST_F(PilotScreenTest, ContinueLoadsTheMissionShipPictureAndSkinsAndRestartsThe
   StopAllSounds();
 
   MenuFrame(780, 670, true);
-  EXPECT_EQ(ScreenState, 120);
+  EXPECT_EQ(ScreenState, Screen::Briefing);
   EXPECT_EQ(MissionIndex, 1);
   EXPECT_EQ(MissionRecord.Title.Str(), "Mission title 2");
   EXPECT_EQ(MissionRecord.WaveMinutes, 4);
   EXPECT_EQ(BriefRevealLine, 0);
   EXPECT_EQ(BriefRevealFade, 0);
   EXPECT_EQ(saves.Count(), 1);
-  EXPECT_TRUE(PlayingSounds().count(19));
+  EXPECT_TRUE(PlayingSounds().count(SoundItem::Confirm));
   EXPECT_NE(TextureFile("loa1").find("loa2.dds"), std::string::npos) << TextureFile("loa1");
   EXPECT_NE(TextureFile("shiplogo").find("graphics/ship2.dds"), std::string::npos) << TextureFile("shiplogo");
   for (int k = 0; k < 5; ++k) {
@@ -261,6 +264,6 @@ TEST_F(PilotScreenTest, BackReturnsToTheMainMenu) {
   WriteProfilesAndStart();
   StopAllSounds();
   MenuFrame(100, 670, true);
-  EXPECT_EQ(ScreenState, 100);
-  EXPECT_TRUE(PlayingSounds().count(18));
+  EXPECT_EQ(ScreenState, Screen::MainMenu);
+  EXPECT_TRUE(PlayingSounds().count(SoundItem::Back));
 }

@@ -16,6 +16,8 @@
 #include "uMain.h"
 #include "uMenu.h"
 #include "uProfiles.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 #include "uSelectShip.h"
 
 namespace {
@@ -35,10 +37,10 @@ protected:
     MenuFrame(0, 0);
     MenuFrame(400, 550, true);  // row 4
     MenuFrame(780, 670, true);  // continue
-    ASSERT_EQ(ScreenState, 120);
+    ASSERT_EQ(ScreenState, Screen::Briefing);
     MenuFrame(0, 0);
     MenuFrame(500, 610, true);
-    ASSERT_EQ(ScreenState, 121);
+    ASSERT_EQ(ScreenState, Screen::ShipSelect);
     MenuFrame(0, 0);
   }
 
@@ -125,7 +127,7 @@ TEST_F(ShipSelectTest, BetweenSectorsTheInfoFadesAndThePanelDoesNothing) {
   EXPECT_EQ(ShipInfoFade, 0) << "gone within 500 ms of leaving the sector";
   MenuFrame(512, 700, true);
   MenuFrame(512, 700);
-  EXPECT_EQ(ScreenState, 121);
+  EXPECT_EQ(ScreenState, Screen::ShipSelect);
 }
 
 TEST_F(ShipSelectTest, ShipFiveNeedsAFinishedCampaign) {
@@ -141,7 +143,7 @@ TEST_F(ShipSelectTest, ShipFiveNeedsAFinishedCampaign) {
     EXPECT_EQ(Text(texts[1]), done ? "               TRINITY" : "                ? ? ?");
     EXPECT_EQ(Batch2D(tvtest::LastFrame())[3].textureKey, "s5");
     MenuFrame(512, 700, true);
-    EXPECT_EQ(ScreenState, done ? 120 : 121);
+    EXPECT_EQ(ScreenState, done ? Screen::Briefing : Screen::ShipSelect);
     EXPECT_EQ(PilotProfiles.Ship(4), 5);
   }
 }
@@ -157,7 +159,7 @@ TEST_F(ShipSelectTest, ArrowsTurnTheCarouselAndOnlyThePanelConfirms) {
   for (int i = 0; i < 5; ++i) MenuFrame(640, 700, true);
   EXPECT_NEAR(CarouselAngle, start, 1e-9);
   EXPECT_EQ(CarouselTurn, 0) << "applied to the model at the end of each frame";
-  EXPECT_EQ(ScreenState, 121) << "an arrow never confirms";
+  EXPECT_EQ(ScreenState, Screen::ShipSelect) << "an arrow never confirms";
   // The angle stays in 0 <= angle < 360 across 0.
   AtAngle(1);
   for (int i = 0; i < 10; ++i) MenuFrame(left > 0 ? 640 : 380, left > 0 ? 700 : 640, true);
@@ -171,11 +173,11 @@ TEST_F(ShipSelectTest, ArrowsTurnTheCarouselAndOnlyThePanelConfirms) {
   };
   for (const Probe p : {Probe{433, 606, true}, Probe{591, 732, true}, Probe{432, 700, false},
                         Probe{592, 700, false}, Probe{500, 605, false}, Probe{500, 733, false}}) {
-    ScreenState = 121;
+    ScreenState = Screen::ShipSelect;
     MenuScene.Carousel->Enable(-1);
     AtAngle(70);
     AtAngle(70, p.x, p.y, true);
-    EXPECT_EQ(ScreenState, p.confirms ? 120 : 121) << "(" << p.x << ", " << p.y << ")";
+    EXPECT_EQ(ScreenState, p.confirms ? Screen::Briefing : Screen::ShipSelect) << "(" << p.x << ", " << p.y << ")";
     MenuFrame(0, 0);
   }
 }
@@ -186,11 +188,11 @@ TEST_F(ShipSelectTest, ConfirmingRebuildsTheHangarForTheChosenShipWithoutSaving)
   StopAllSounds();
   AtAngle(280);  // ship 2
   AtAngle(280, 512, 700, true);
-  EXPECT_EQ(ScreenState, 120);
+  EXPECT_EQ(ScreenState, Screen::Briefing);
   EXPECT_EQ(PilotProfiles.Ship(4), 2);
   EXPECT_EQ(PilotProfiles.Skin(4), 0);
   EXPECT_FALSE(MenuScene.Carousel->IsEnabled());
-  EXPECT_TRUE(PlayingSounds().count(19));
+  EXPECT_TRUE(PlayingSounds().count(SoundItem::Confirm));
   const TMenuScene& s = MenuScene;
   EXPECT_NE(s.PilotFigure->Object()->Model->File.find("Spawacz_anim2.tva"), std::string::npos);
   EXPECT_EQ(s.PilotFigure->Object()->Parent, s.Background->GetHandle());

@@ -15,6 +15,8 @@
 #include "uMenuFrame.h"
 #include "uMenuShop.h"
 #include "uProfiles.h"
+#include "uScreens.h"
+#include "uSoundItems.h"
 
 namespace {
 
@@ -29,10 +31,10 @@ protected:
     MenuFrame(150, 240, true);
     MenuFrame(0, 0);
     MenuFrame(780, 670, true);
-    ASSERT_EQ(ScreenState, 120);
+    ASSERT_EQ(ScreenState, Screen::Briefing);
     MenuFrame(0, 0);
     MenuFrame(700, 610, true);
-    ASSERT_EQ(ScreenState, 140);
+    ASSERT_EQ(ScreenState, Screen::Shop);
     MenuFrame(0, 0);
   }
 
@@ -151,7 +153,7 @@ TEST_F(ShopTest, PurchasesFollowTheMoneyAndWhatIsOwned) {
       EXPECT_EQ(PilotProfiles.Weapon(1) == good.weapon, c.bought || c.weapon == good.weapon) << c.what;
     else
       EXPECT_EQ(PilotProfiles.Upgrades(1, good.item), c.bought || c.owned ? 1 : 0) << c.what;
-    EXPECT_EQ(ScreenState, 140);
+    EXPECT_EQ(ScreenState, Screen::Shop);
   }
 
   // Dragging the held button across a row buys each affordable good it passes.
@@ -259,8 +261,8 @@ TEST_F(ShopTest, LeavingSavesTheProfilesOnceAndPointingAtBackSavesNothing) {
   EXPECT_TRUE(PlayingSounds().empty());
 
   MenuFrame(780, 670, true);
-  EXPECT_EQ(ScreenState, 120);
-  EXPECT_TRUE(PlayingSounds().count(18));
+  EXPECT_EQ(ScreenState, Screen::Briefing);
+  EXPECT_TRUE(PlayingSounds().count(SoundItem::Back));
   MenuFrame(780, 670, true);  // held on into the briefing
   MenuFrame(0, 0);
   EXPECT_EQ(saves.Count(), 1);
