@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Application.h"
+#include "Clock.h"
 #include "Paths.h"
 #include "TestSeams.h"
 #include "uMain.h"
@@ -39,8 +40,10 @@ int main(int argc, char** argv) {
   rt::SetProgramFolder(SKV_GAME_DIR "/");
   if (chdir(SKV_GAME_DIR) != 0) return 1;
 
-  // Long frames take the start-up screens and their fades quickly.
+  // Long frames take the start-up screens and their fades quickly; the application's clock
+  // stands still while the skipped intro ends, as in the game's tests.
   tvtest::SetFixedFrameTime(500);
+  app::SetClock([] { return std::uint64_t{100000}; });
   app::Application->Initialize();
   app::Application->Title = "SKARVELIN";
   app::Application->CreateForm(mf);
@@ -49,10 +52,11 @@ int main(int argc, char** argv) {
   mf->SetFocused(true);
   mf->FormClick(10, 10);
   if (!RunUntil(100, 5000)) {
-    std::fprintf(stderr, "the game did not reach the main menu\n");
+    std::fprintf(stderr, "the game did not reach the main menu (state %d)\n", ScreenState);
     return 1;
   }
   tvtest::SetFixedFrameTime(-1);
+  app::SetClock(nullptr);
 
   // A pilot in memory only (nothing here saves): slot 1 on mission 1.
   PilotProfiles.Used(1) = 1;
