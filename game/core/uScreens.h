@@ -73,6 +73,7 @@ inline constexpr std::array kScreens{
     TScreenEntry{Screen::Briefing, BriefingScreen},
     TScreenEntry{Screen::ShipSelect, ShipSelectScreen},
     TScreenEntry{Screen::Shop, ShopScreen},
+    TScreenEntry{Screen::MissionFrame, MissionFrame},
 };
 
 // The routine of a state; nullptr for a value that selects none.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ITVMesh.h"
-#include "mission/uMissionBegin.h"
+#include "uMissionBegin.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
@@ -21,6 +21,12 @@
 double BriefRevealLine = 0;
 double BriefRevealFade = 0;
 std::array<double, 5> BriefButtonHighlight{};
+
+void ResetBriefingState() {
+  BriefRevealLine = 0;
+  BriefRevealFade = 0;
+  BriefButtonHighlight.fill(0);
+}
 
 namespace {
 

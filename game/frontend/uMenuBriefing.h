@@ -14,6 +14,9 @@ extern double BriefRevealFade;
 // index 0 unused.
 extern std::array<double, 5> BriefButtonHighlight;
 
+// The reveal and the highlights as at program start.
+void ResetBriefingState();
+
 // One frame of the briefing. The start button stores MissionIndex in the pilot's profile,
 // saves the profiles and calls StartMission as its last step.
 void BriefingScreen();

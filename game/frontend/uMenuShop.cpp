@@ -24,6 +24,13 @@ std::uint8_t ShopEntryNumber = 0;
 std::uint8_t ShopLogoFrame = 0;
 double ShopLogoTimer = 0;
 
+void ResetShopState() {
+  ShopEntryText = TShopEntryText{};
+  ShopEntryNumber = 0;
+  ShopLogoFrame = 0;
+  ShopLogoTimer = 0;
+}
+
 namespace {
 
 constexpr std::int32_t WeaponX(int k) { return 70 * k + 95; }

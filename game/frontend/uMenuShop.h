@@ -21,6 +21,9 @@ extern std::uint8_t ShopEntryNumber;
 extern std::uint8_t ShopLogoFrame;
 extern double ShopLogoTimer;
 
+// The entry, the logo frame and its timer as at program start.
+void ResetShopState();
+
 // Reads entry n of "lang\<language>_shop.dat" into ShopEntryText and sets ShopEntryNumber to
 // n; entry e stands on file lines 5e - 3 .. 5e + 1 (label, name, three lines) after a header
 // line. A file with fewer entries leaves empty texts; a missing file raises rt::EInOutError.

@@ -16,6 +16,13 @@
 double ProfileLightPulse = 0;
 std::uint8_t ProfileLightDir = 0;
 
+void ResetProfileState() {
+  ProfileLightPulse = 0;
+  ProfileLightDir = 0;
+  PilotRowHighlight.fill(0);
+  PilotButtonHighlight.fill(0);
+}
+
 namespace {
 
 constexpr std::size_t kNameCapacity = 40;

@@ -23,6 +23,12 @@ double ShipInfoFade = 0;
 double SelectLightPulse = 0;
 std::uint8_t SelectLightDir = 0;
 
+void ResetShipSelectState() {
+  ShipInfoFade = 0;
+  SelectLightPulse = 0;
+  SelectLightDir = 0;
+}
+
 namespace {
 
 // Sectors of the carousel angle with open bounds, in the order they are tested after the

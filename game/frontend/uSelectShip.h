@@ -13,6 +13,10 @@ extern double ShipInfoFade;
 extern double SelectLightPulse;
 extern std::uint8_t SelectLightDir;
 
+// The info fade and the light pulse as at program start (the carousel's angle and turn are
+// the menu scene's).
+void ResetShipSelectState();
+
 // The ship type whose sector holds the carousel angle (degrees, 0 <= angle < 360), 0 between
 // sectors. The sector limits belong to no sector.
 int ShipTypeAtAngle(double angle);

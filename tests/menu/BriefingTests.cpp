@@ -10,7 +10,7 @@
 #include "ITVMesh.h"
 #include "MenuHarness.h"
 #include "core/EngineCore.h"
-#include "mission/uMissionBegin.h"
+#include "uMissionBegin.h"
 #include "uEngineInit.h"
 #include "uMain.h"
 #include "uMeasureText.h"
@@ -91,8 +91,9 @@ int LinesShown(const tvcore::Frame& frame) {
 
 }  // namespace
 
-// The mission start of this test program: records what had happened when it was called.
-void StartMission() {
+// The briefing's call of StartMission comes here in this test program (the link wraps the
+// symbol, see CMakeLists.txt): it records what had happened when the mission start was called.
+extern "C" void __wrap__Z12StartMissionv() {
   ++gStart.calls;
   if (gReadStored) gStart.storedProfiles = gReadStored();
   if (gReadSounds) gStart.sounds = gReadSounds();

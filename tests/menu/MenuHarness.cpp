@@ -17,51 +17,6 @@
 #include "uProfiles.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
-#include "uMenuBriefing.h"
-#include "uMenuShop.h"
-#include "uProfile.h"
-#include "uSelectShip.h"
-
-namespace {
-
-// The menu's globals live for the whole run of the program; each test starts a new run.
-void ResetMenuGlobals() {
-  MenuItemHighlight.fill(0);
-  LastHoveredItem = 0;
-  IntroCaptionPhase = 0;
-  IntroCaptionFade = 0;
-  CreditsScroll = 0;
-  MenuLightPulse = 0;
-  MenuLightDir = 0;
-  BackHighlight = 0;
-  ProfileLightPulse = 0;
-  ProfileLightDir = 0;
-  PilotRowHighlight.fill(0);
-  PilotButtonHighlight.fill(0);
-  BriefRevealLine = BriefRevealFade = 0;
-  BriefButtonHighlight.fill(0);
-  ShopEntryText = TShopEntryText{};
-  ShopEntryNumber = 0;
-  ShopLogoFrame = 0;
-  ShopLogoTimer = 0;
-  ShipInfoFade = 0;
-  SelectLightPulse = 0;
-  SelectLightDir = 0;
-  MissionRecord = TMissionRecord{};
-  MenuScene = TMenuScene{};
-  CarouselAngle = CarouselTurn = 0;
-  HelpPageNo = 0;
-  HelpPageLoaded = false;
-  HelpTurnDelay = 0;
-  HelpPage = THelpPage{};
-}
-
-}  // namespace
-
-void MenuTest::SetUp() {
-  GameTest::SetUp();
-  ResetMenuGlobals();
-}
 
 void MenuTest::StartToMainMenu() {
   // Long frames take the logo, the title and their fades quickly; the menu then runs at
