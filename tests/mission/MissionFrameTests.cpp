@@ -143,8 +143,12 @@ TEST_F(MissionFrameTest, TheMissionOrBossMusicRestartsOnlyOnceItHasEnded) {
     missionMusic.Play();
     bossMusic.Play();
     std::this_thread::sleep_for(std::chrono::duration<double>(kPlayedFor));
-    if (c.mission == Ended) ASSERT_TRUE(WaitForEnd(missionMusic));
-    if (c.boss == Ended) ASSERT_TRUE(WaitForEnd(bossMusic));
+    if (c.mission == Ended) {
+      ASSERT_TRUE(WaitForEnd(missionMusic));
+    }
+    if (c.boss == Ended) {
+      ASSERT_TRUE(WaitForEnd(bossMusic));
+    }
 
     MusicOn = c.musicOn;
     BossMode = c.bossMode;

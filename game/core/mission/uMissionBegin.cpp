@@ -9,18 +9,16 @@
 #include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEndMission.h"
+#include "uEnemyTypes.h"
 #include "uEngineInit.h"
 #include "uMain.h"
 #include "uMapCreate.h"
 #include "uMenuTextures.h"
 #include "uMissionAssets.h"
 #include "uMissionState.h"
+#include "uPlayerShip.h"
 #include "uProfiles.h"
 #include "uScreens.h"
-
-// Made by the map's and the enemies' modules.
-void CreatePlayerShip();
-void CreateBoss();
 
 // The briefing's reveal of its lines; the briefing starts it over after every mission.
 [[gnu::weak]] double BriefRevealLine = 0;
