@@ -55,17 +55,19 @@ int Start(int repeats) {
   const int missions = CampaignMissions();
   std::printf("mission start (StartMission to the first presented mission frame), GL renderer, ms\n");
   for (int m = 0; m < missions; ++m) {
-    std::vector<double> times;
+    std::vector<double> times, cpus;
     for (int r = 0; r < repeats; ++r) {
       TOptions options;
       options.renderer = tvcore::RendererKind::GL;
       TMissionDriver d(options);
       d.ToBriefing({.ship = 1 + m % 5, .weapon = m % 4, .mission = m});
+      const double cpu0 = ProcessCpuSeconds();
       const auto t0 = Clock::now();
       d.PressStart();
       d.Frame();
       glFinish();
       const auto t1 = Clock::now();
+      cpus.push_back(1000 * (ProcessCpuSeconds() - cpu0));
       if (!d.Boxes().empty() || ScreenState != 200) {
         std::fprintf(stderr, "mission %d failed: %s\n", m + 1, d.Boxes().empty() ? "" : d.Boxes().front().text.c_str());
         return 1;
@@ -73,8 +75,10 @@ int Start(int repeats) {
       times.push_back(Ms(t1 - t0));
     }
     std::sort(times.begin(), times.end());
-    std::printf("  mission %d (%s): median %.0f ms, min %.0f, max %.0f\n", m + 1, MapData.Music.Str().c_str(),
-                times[times.size() / 2], times.front(), times.back());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("  mission %d (map music %s): median %.0f ms (min %.0f, max %.0f), CPU %.0f ms over all threads\n",
+                m + 1, MapData.Music.Str().c_str(), times[times.size() / 2], times.front(), times.back(),
+                cpus[cpus.size() / 2]);
   }
   return 0;
 }

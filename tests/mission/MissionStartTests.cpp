@@ -94,6 +94,7 @@ TEST_F(MissionTest, TheAssetLoadersFillTheirTemplateTablesHidden) {
   D().StartMission({.ship = 1, .weapon = 3, .mission = 0});
   ASSERT_TRUE(D().Boxes().empty()) << D().Boxes().front().text;
 
+  EXPECT_EQ(mf->Sound.Items(SoundItem::Shot).FileName(), rt::ProgramPath("sound\\machinegun.wma"));
   // The gun levels of the pilot's weapon and the rocket.
   for (int level = 1; level <= 4; ++level) {
     ASSERT_NE(ShotTemplates[level], nullptr);
@@ -181,6 +182,23 @@ TEST_F(MissionTest, ACountThatIsNoNumberEndsTheProgramWithTheMapStepAsTheLastPro
   EXPECT_EQ(log[log.size() - 2], "SKARVELIN : Loading map...");
 }
 
+TEST_F(MissionTest, TheHudPicturesAreFoundOnlyFromTheProgramFolder) {
+  D().ToBriefing({.mission = 0});
+  // Elsewhere the map, the models and the music are still found; the HUD pictures are not.
+  // (The engine set-up's ship logo comes from the current directory too: it is there.)
+  const fs::path elsewhere = fs::path(D().Folder()) / "elsewhere";
+  fs::create_directories(elsewhere / "graphics");
+  fs::copy_file(rt::ProgramPath("graphics\\ship1.dds"), elsewhere / "graphics" / "ship1.dds");
+  fs::current_path(elsewhere);
+  D().PressStart();
+  ASSERT_TRUE(D().Ended());
+  ASSERT_EQ(D().Boxes().size(), 1u);
+  const std::vector<std::string> log = D().Boxes().front().logAtBox;
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "SKARVELIN : Loading textures...");
+  EXPECT_NE(log.back().find("lasertlo"), std::string::npos) << log.back();
+}
+
 TEST_F(MissionTest, LeavingReturnsToTheBriefingWithTheMenuSceneAndFreedRecords) {
   D().StartMission({.mission = 0});
   D().Frames(2);
@@ -193,7 +211,6 @@ TEST_F(MissionTest, LeavingReturnsToTheBriefingWithTheMenuSceneAndFreedRecords) 
   TurretReload[2] = 5;
   Invulnerable = 1;
   const std::shared_ptr<ITVActor> boss = BossActor;
-  const int menuTheme = MusicItem::MenuTheme;
 
   LeaveMission();
 
@@ -211,7 +228,7 @@ TEST_F(MissionTest, LeavingReturnsToTheBriefingWithTheMenuSceneAndFreedRecords) 
   EXPECT_FALSE(boss->Object()->Attached());
   EXPECT_TRUE(missiondriver::TMissionDriver::Objects("Statek_TVM").empty());
   EXPECT_EQ(missiondriver::TMissionDriver::Objects("Menu_Tlo_TVM").size(), 1u);
-  EXPECT_TRUE(mf->Music.Items(menuTheme).Playing());
+  EXPECT_TRUE(mf->Music.Items(MusicItem::MenuTheme).Playing());
   EXPECT_FALSE(mf->Music.Items(MusicItem::MissionMusic).Playing());
   EXPECT_EQ(mf->LightEngine->GetLight("mainlight"), 0);
   EXPECT_NE(mf->LightEngine->GetLight("menulight2"), 0);
