@@ -11,6 +11,7 @@ rt::RangeArray<std::shared_ptr<ITVMesh>, 1, 50> SceneryTemplates;
 rt::RangeArray<std::shared_ptr<ITVMesh>, 1, 1000> SceneryMeshes;
 std::int32_t EnemyTypeCount = 0;
 std::shared_ptr<ITVLandscape> Landscape;
+std::string GroundTextureKey;
 
 // ---- uMissionAssets.h ----
 rt::RangeArray<std::shared_ptr<ITVActor>, 1, 20> PowerupTemplates;
@@ -81,6 +82,7 @@ void ResetToProgramStart() {
   SceneryMeshes = {};
   EnemyTypeCount = 0;
   Landscape.reset();
+  GroundTextureKey.clear();
 
   PowerupTemplates = {};
   ShotTemplates = {};
