@@ -69,6 +69,7 @@ inline constexpr std::array kScreens{
     TScreenEntry{Screen::Logo, LogoScreen},
     TScreenEntry{Screen::Title, TitleScreen},
     TScreenEntry{Screen::MainMenu, MainMenuScreen},
+    TScreenEntry{Screen::MissionFrame, MissionFrame},
 };
 
 // The routine of a state; nullptr for a value that selects none.
