@@ -84,7 +84,6 @@ TEST_F(MapLoadTest, EveryMissionOfTheDataSetLoadsItsMapLandscapeAndBoss) {
       EXPECT_EQ(SceneryMeshes[i]->GetName(), SceneryTemplates[MapData.Objects[i].Type]->GetName());
     }
     EXPECT_GT(placed, 0);
-    EXPECT_NO_THROW(MapMusicFile());
     EXPECT_EQ(GroundTextureKey, "ground_" + MissionRecord.MapFolder);
     EXPECT_NE(mf->Globals->GetTexture(GroundTextureKey), 0);
     EXPECT_TRUE(World().SkyEnabled);
@@ -323,13 +322,6 @@ TEST_F(MapLoadTest, NamesFromTheMapFilesAreSinglePathComponents) {
     map.types = {type};
     WriteMap(map);
     EXPECT_EQ(IOErrorOf(LoadMap), "File not found") << "enemy type " << type;
-  }
-  for (const std::string music : {"..\\sound\\load.wma", "../sound/load.wma", ""}) {
-    TMap map;
-    map.music = music;
-    WriteMap(map);
-    LoadMap();
-    EXPECT_EQ(IOErrorOf([] { MapMusicFile(); }), "File not found") << "music " << music;
   }
 }
 

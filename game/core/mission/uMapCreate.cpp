@@ -216,9 +216,3 @@ void BuildLandscape() {
   mf->Atmosphere->SetSkyBoxScale(4, 4, 4);
   mf->Atmosphere->EnableSkyBox(-1);
 }
-
-std::string MapMusicFile() {
-  const std::string name = MapData.Music.Str();
-  rt::CheckPathComponent(name);
-  return rt::ProgramPath("music\\" + name);
-}

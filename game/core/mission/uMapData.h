@@ -54,7 +54,7 @@ extern rt::RangeArray<std::shared_ptr<ITVMesh>, 1, 1000> SceneryMeshes;
 extern std::int32_t EnemyTypeCount;
 // The terrain of a non-space map, key "name"; keeps the last one on a space map.
 extern std::shared_ptr<ITVLandscape> Landscape;
-// The key of the ground texture that the last BuildLandscape loaded ("ground_" + its map
-// folder), empty while none is loaded: leaving a mission deletes the texture by this key, as
+// The key of the ground texture that BuildLandscape loaded for the running mission ("ground_"
+// + the map folder), empty when none is loaded. LeaveMission deletes that texture: by then
 // the mission record may already name the next mission's map.
 extern std::string GroundTextureKey;
