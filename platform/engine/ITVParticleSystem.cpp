@@ -144,5 +144,7 @@ void ITVParticleSystem::UpdateParticles() {
 }
 
 void ITVParticleSystem::RenderParticles() {
-  if (state_->World) state_->World->RecordParticles(*state_);
+  if (!state_->World) return;
+  state_->World->Core.Call("RenderParticles");
+  state_->World->RecordParticles(*state_);
 }

@@ -1,5 +1,6 @@
 // The engine's 3D scene through its classes, on the null renderer: placement, duplicates,
 // collisions, actors and bones, landscapes, particles, the glow pass and teardown.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -570,6 +571,7 @@ TEST_F(SceneTest, ParticlesGlowAndSkyAreRecordedInCallOrder) {
   engine->ClearFrame(0);
   atmosphere->RenderSky();
   psys->RenderParticles();
+  scene->CreateParticleSystem("empty")->RenderParticles();
   glow->DrawGlow();
   engine->PresentFrame();
   const auto& f = tvtest::LastFrame();
@@ -588,6 +590,9 @@ TEST_F(SceneTest, ParticlesGlowAndSkyAreRecordedInCallOrder) {
           s->Step));
   EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "particles", "end", "updateglow", "sky", "particles",
                                              "drawglow"}));
+  // Each RenderParticles is a call of the frame, also for a system with nothing to draw.
+  const auto calls = f.Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "RenderParticles"), 3);
   const auto parts = Steps<tvcore::ParticlesStep>(f);
   ASSERT_EQ(parts[0].Batches.size(), 1u);
   const auto& batch = parts[0].Batches[0];

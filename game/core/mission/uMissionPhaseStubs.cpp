@@ -14,10 +14,6 @@
 #include "uShots.h"
 #include "uWaves.h"
 
-void StartOfMissionFrame() {}
-void HoldUnownedSecondaries() {}
-void GlowPass() {}
-void MainPass() {}
 void HudPictures() {}
 void HudTexts() {}
 void ReadMoveInput() {}
@@ -42,19 +38,10 @@ void FireSecondary() {}
 void EndTimedEffects() {}
 void SelectSecondaryKeys() {}
 
-void StartMission() {}
-void LoadMission() {}
-void LeaveMission() {}
 void PauseMenuLoop() {}
 void MissionSummaryScreen() {}
 void BossDestroyedSequence() {}
 
-void LoadParticleTextures() {}
-void LoadPowerupTemplate(std::int32_t) {}
-void CreateShield() {}
-void LoadGunTemplate(std::int32_t, const std::string&) {}
-void LoadEnemyShotTemplate(std::int32_t, std::int32_t, const std::string&) {}
-void CreateAmbient() {}
 
 void AddHudMessage(const std::string&, double, double, double) {}
 bool JoystickButton(std::uint8_t) { return false; }

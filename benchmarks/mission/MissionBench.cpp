@@ -1,0 +1,153 @@
+// The mission through the real game on the generated data set, driven by the mission driver:
+//
+//   mission_bench start [repeats]      StartMission to the first presented mission frame, for
+//                                      each mission of the campaign, GL renderer (ms)
+//   mission_bench frame gl [frames]    the first mission's frame at 1024 x 768 with the glow
+//                                      pass, the ship flying and firing at weapon level 10:
+//                                      frames per second (each frame finished before the next)
+//                                      and CPU ms per frame over all threads of the process
+//   mission_bench frame null [frames]  the same frame with the null renderer: CPU ms per frame
+//                                      of the game's own work (the engine's core included)
+//
+// Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; LP_NUM_THREADS sets llvmpipe's
+// threads. The game's state is global, so each measurement makes one driver at a time.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "MissionDriver.h"
+#include "Paths.h"
+#include "uMain.h"
+#include "uMissionState.h"
+
+namespace {
+
+using missiondriver::TMissionDriver;
+using missiondriver::TOptions;
+using Clock = std::chrono::steady_clock;
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The campaign's missions: those with a mission text file in the data set.
+int CampaignMissions() {
+  int n = 0;
+  while (std::filesystem::exists(rt::ResolvePath(SKV_GAME_DIR "/", "Lang\\english_m" + std::to_string(n + 1) + ".dat")))
+    ++n;
+  return n;
+}
+
+int Start(int repeats) {
+  const int missions = CampaignMissions();
+  std::printf("mission start (StartMission to the first presented mission frame), GL renderer, ms\n");
+  for (int m = 0; m < missions; ++m) {
+    std::vector<double> times, cpus;
+    for (int r = 0; r < repeats; ++r) {
+      TOptions options;
+      options.renderer = tvcore::RendererKind::GL;
+      TMissionDriver d(options);
+      d.ToBriefing({.ship = 1 + m % 5, .weapon = m % 4, .mission = m});
+      const double cpu0 = ProcessCpuSeconds();
+      const auto t0 = Clock::now();
+      d.PressStart();
+      d.Frame();
+      glFinish();
+      const auto t1 = Clock::now();
+      cpus.push_back(1000 * (ProcessCpuSeconds() - cpu0));
+      if (!d.Boxes().empty() || ScreenState != 200) {
+        std::fprintf(stderr, "mission %d failed: %s\n", m + 1, d.Boxes().empty() ? "" : d.Boxes().front().text.c_str());
+        return 1;
+      }
+      times.push_back(Ms(t1 - t0));
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("  mission %d (map music %s): median %.0f ms (min %.0f, max %.0f), CPU %.0f ms over all threads\n",
+                m + 1, MapData.Music.Str().c_str(), times[times.size() / 2], times.front(), times.back(),
+                cpus[cpus.size() / 2]);
+  }
+  return 0;
+}
+
+// Scripted flight: the mouse sweeps the ship around, the fire button is held.
+std::vector<tvtest::InputEvent> FlightInput(int frame) {
+  const double t = frame * 0.05;
+  const int dx = static_cast<int>(std::lround(12 * std::sin(t)));
+  const int dy = static_cast<int>(std::lround(8 * std::cos(t * 0.7)));
+  return {tvtest::Mouse(512 + dx, 368 + dy), tvtest::Button(1, true), tvtest::Key(57, true)};
+}
+
+int Frame(bool gl, int frames) {
+  TOptions options;
+  options.renderer = gl ? tvcore::RendererKind::GL : tvcore::RendererKind::Null;
+  options.frameMs = 16;
+  TMissionDriver d(options);
+  d.StartMission({.ship = 1, .weapon = 0, .mission = 0});
+  if (!d.Boxes().empty() || ScreenState != 200) {
+    std::fprintf(stderr, "the mission did not start: %s\n", d.Boxes().empty() ? "" : d.Boxes().front().text.c_str());
+    return 1;
+  }
+  // Warm up past the fade-in at weapon level 10.
+  for (int i = 0; i < 150; ++i) {
+    PlayerState.WeaponLevel = 10;
+    d.Frame(FlightInput(i));
+  }
+  int bullets = 0;
+  const double cpu0 = ProcessCpuSeconds();
+  const auto t0 = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    PlayerState.WeaponLevel = 10;
+    d.Frame(FlightInput(i));
+    if (gl) glFinish();
+    for (const TPlayerBullet& b : PlayerState.Bullets) bullets += b.Active != 0;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  const double cpu = ProcessCpuSeconds() - cpu0;
+  if (ScreenState != 200 || !d.Boxes().empty()) {
+    std::fprintf(stderr, "the mission ended during the run\n");
+    return 1;
+  }
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("mission frame, %s renderer, 1024 x 768, %d frames, LP_NUM_THREADS=%s\n", gl ? "GL" : "null", frames,
+              threads ? threads : "(default)");
+  if (gl) std::printf("  %.1f frames per second (each frame finished)\n", frames / seconds);
+  std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
+              1000 * cpu / frames);
+  std::printf("  %.1f player bullets in flight per frame on average\n", static_cast<double>(bullets) / frames);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string what = argc > 1 ? argv[1] : "";
+  try {
+    if (what == "start") return Start(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
+    if (what == "frame") {
+      const std::string renderer = argc > 2 ? argv[2] : "gl";
+      const int frames = argc > 3 ? std::max(10, std::atoi(argv[3])) : 600;
+      return Frame(renderer == "gl", frames);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: mission_bench start [repeats] | frame gl|null [frames]\n");
+  return 2;
+}
