@@ -104,15 +104,15 @@ TEST_F(MissionScreenshotTest, AGroundMissionShowsItsGroundAndTheShipOverIt) {
     for (int dx = -2; dx <= 2; ++dx) changed += Difference(withShip[k++], At(ship.x + dx, ship.y + dy)) > 60;
   EXPECT_GE(changed, 13) << "the ship is not drawn where it stands";
 
-  // The sandy ground of the desert fills the picture ahead of the ship: sand and its shaded
-  // valleys, red over green over blue, never black.
+  // The sandy ground of the desert (with what stands on it) fills the picture ahead of the
+  // ship: warm colours, blue the weakest, never dark; neither sky nor the black background.
   int sandy = 0, samples = 0;
   for (int y = 40; y < 640; y += 31)
     for (int x = 20; x < 1010; x += 37) {
       if (std::abs(x - ship.x) < 80 && std::abs(y - ship.y) < 80) continue;
       const Rgb p = At(x, y);
       ++samples;
-      sandy += p.r >= p.g && p.g >= p.b && p.r > p.b + 10;
+      sandy += p.r >= p.b && p.g >= p.b && p.Sum() > 150;
     }
   EXPECT_GT(sandy, samples * 9 / 10);
 }
