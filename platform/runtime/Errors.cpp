@@ -11,6 +11,7 @@ constexpr int kAccessDenied = 5;
 constexpr int kReadBeyondEnd = 100;
 constexpr int kDiskFull = 101;
 constexpr int kInvalidNumber = 106;
+constexpr int kInvalidData = 13;
 }  // namespace
 
 EInOutError MakeIOError(int errnoValue) {
@@ -37,5 +38,7 @@ void RaiseIOError(int errnoValue) { throw MakeIOError(errnoValue); }
 void RaiseReadBeyondEnd() { throw EInOutError(kReadBeyondEnd, "Read beyond end of file"); }
 
 void RaiseInvalidNumber() { throw EInOutError(kInvalidNumber, "Invalid numeric format"); }
+
+void RaiseInvalidData(const std::string& file) { throw EInOutError(kInvalidData, "Invalid data in " + file); }
 
 }  // namespace rt

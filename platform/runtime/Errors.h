@@ -28,6 +28,10 @@ public:
 // The "Invalid numeric format" error (code 106): a number line of a text data file that
 // holds no decimal integer, or one outside the 32-bit range.
 [[noreturn]] void RaiseInvalidNumber();
+// The error of a data file whose content does not fit what reads it: a count beyond the table
+// it fills, an index outside the entries it names. "Invalid data in " + the file's name as the
+// reader names it (e.g. "models\desert\map.dat"), code 13.
+[[noreturn]] void RaiseInvalidData(const std::string& file);
 // The error RaiseIOError would raise, without raising it.
 EInOutError MakeIOError(int errnoValue);
 

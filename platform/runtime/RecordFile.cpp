@@ -153,10 +153,9 @@ void ReplaceFile(const std::string& nativePath, const char* data, std::size_t si
   }
 }
 
-}  // namespace
-
-void ReadRecordFile(const std::string& nativePath, void* buffer, std::size_t size) {
-  Fd fd(open(nativePath.c_str(), O_RDWR | O_CLOEXEC));
+// Opens the file with `mode` and reads its first `size` bytes into `buffer`.
+void ReadOpened(const std::string& nativePath, int mode, void* buffer, std::size_t size) {
+  Fd fd(open(nativePath.c_str(), mode | O_CLOEXEC));
   if (fd.get() < 0) RaiseIOError(errno);
   auto* out = static_cast<char*>(buffer);
   std::size_t got = 0;
@@ -169,6 +168,16 @@ void ReadRecordFile(const std::string& nativePath, void* buffer, std::size_t siz
     if (n == 0) RaiseReadBeyondEnd();
     got += static_cast<std::size_t>(n);
   }
+}
+
+}  // namespace
+
+void ReadRecordFile(const std::string& nativePath, void* buffer, std::size_t size) {
+  ReadOpened(nativePath, O_RDWR, buffer, size);
+}
+
+void ReadDataRecord(const std::string& nativePath, void* buffer, std::size_t size) {
+  ReadOpened(nativePath, O_RDONLY, buffer, size);
 }
 
 void WriteRecordFile(const std::string& nativePath, const void* buffer, std::size_t size) {

@@ -11,6 +11,11 @@ namespace rt {
 // `size` copies what it has over the start of `buffer`, then raises "Read beyond end of file".
 void ReadRecordFile(const std::string& nativePath, void* buffer, std::size_t size);
 
+// Reads the first `size` bytes of a data file of the installation (a map record), opened for
+// reading only, since such files may lie where the game cannot write. Longer files are read
+// only that far; a shorter one copies what it has, then raises "Read beyond end of file".
+void ReadDataRecord(const std::string& nativePath, void* buffer, std::size_t size);
+
 // Writes `size` bytes as the whole new content of the file. The bytes go to a temporary
 // file in the same folder, which is flushed and renamed over the old file; on any failure
 // the temporary file is removed, the old file stays whole, and EInOutError is raised.

@@ -57,6 +57,20 @@ TEST(RecordFileTest, MissingReadOnlyAndFolderErrors) {
             "File access denied");
 }
 
+// Data files of the installation (map records) are read without write access, so a
+// read-only installation serves; they read like records otherwise.
+TEST(RecordFileTest, DataRecordsAreReadFromReadOnlyFiles) {
+  TempDir dir;
+  testfiles::WriteBytes(dir / "map.dat", testfiles::PatternBytes(12));
+  chmod((dir / "map.dat").c_str(), 0444);
+  Bytes rec(8);
+  EXPECT_EQ(testfiles::RunUnprivileged([&] { rt::ReadDataRecord(dir / "map.dat", rec.data(), 8); }), "ok");
+  rt::ReadDataRecord(dir / "map.dat", rec.data(), 8);
+  EXPECT_EQ(rec, testfiles::PatternBytes(8));
+  EXPECT_EQ(ErrorOf([&] { rt::ReadDataRecord(dir / "map.dat", rec.data(), 13); }), "Read beyond end of file");
+  EXPECT_EQ(ErrorOf([&] { rt::ReadDataRecord(dir / "none.dat", rec.data(), 8); }), "File not found");
+}
+
 TEST(RecordFileTest, WriteReplacesTheWholeFileAndKeepsItsMode) {
   TempDir dir;
   testfiles::WriteBytes(dir / "r.dat", testfiles::PatternBytes(100));

@@ -40,6 +40,14 @@ TEST(IOErrorTest, ErrnoValuesMapToTheFixedTexts) {
     EXPECT_STREQ(e.what(), "Read beyond end of file");
     EXPECT_EQ(e.ErrorCode, 100);
   }
+  // A data file whose content does not fit its table names the file.
+  try {
+    rt::RaiseInvalidData("models\\desert\\map.dat");
+    FAIL() << "no error raised";
+  } catch (const rt::EInOutError& e) {
+    EXPECT_STREQ(e.what(), "Invalid data in models\\desert\\map.dat");
+    EXPECT_EQ(e.ErrorCode, 13);
+  }
 }
 
 TEST(RandomTest, FollowsTheLinearCongruentialSequence) {

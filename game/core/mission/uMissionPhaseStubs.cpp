@@ -4,14 +4,11 @@
 #include <string>
 
 #include "uEndMission.h"
-#include "uEnemyTypes.h"
 #include "uHud.h"
-#include "uMapCreate.h"
 #include "uMissionAssets.h"
 #include "uMissionBegin.h"
 #include "uMissionPhases.h"
 #include "uPause.h"
-#include "uPlayerShip.h"
 #include "uPlayerWeapon.h"
 #include "uShipControl.h"
 #include "uShots.h"
@@ -45,13 +42,6 @@ void PauseMenuLoop() {}
 void MissionSummaryScreen() {}
 void BossDestroyedSequence() {}
 
-void LoadMap() {}
-void LoadSceneryTemplates() {}
-void BuildLandscape() {}
-void CreatePlayerShip() {}
-void ApplyShipDamageSkin() {}
-void LoadEnemyType(std::int32_t, const std::string&) {}
-void CreateBoss() {}
 
 void AddHudMessage(const std::string&, double, double, double) {}
 bool JoystickButton(std::uint8_t) { return false; }
