@@ -23,13 +23,6 @@ void GlowPass() {}
 void MainPass() {}
 void HudPictures() {}
 void HudTexts() {}
-void ReadMoveInput() {}
-void WheelZoom() {}
-void ExhaustRates() {}
-void FlyShip() {}
-void KeepShipInFlightBox() {}
-void PlaceAttachments() {}
-void CoolingAndTrigger() {}
 void SceneryAndTurrets() {}
 void GroundScroll() {}
 void BeamDamage() {}
@@ -68,9 +61,6 @@ void LoadEnemyShotTemplate(std::int32_t, std::int32_t, const std::string&) {}
 void CreateAmbient() {}
 
 void AddHudMessage(const std::string&, double, double, double) {}
-bool JoystickButton(std::uint8_t) { return false; }
-void SpawnPlayerBullet(std::uint8_t, std::uint8_t, double, double, double, double, double) {}
-void PlayerFire() {}
 void SpawnShot(std::uint8_t, double, double, double, double, double, double) {}
 void EnemyFire(std::int32_t, double, double, double, double) {}
 std::uint8_t NearestEnemy() { return 255; }
