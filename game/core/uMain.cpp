@@ -13,6 +13,7 @@
 #include "uMenu.h"
 #include "uProfiles.h"
 #include "uScores.h"
+#include "uTopScore.h"
 
 Tmf* mf = nullptr;
 bool EndedByError = false;
@@ -44,6 +45,12 @@ constexpr std::array kScreens{
     TScreenEntry{1, LogoScreen},
     TScreenEntry{2, TitleScreen},
     TScreenEntry{100, MainMenuScreen},
+    TScreenEntry{103, CreditsScreen},
+    TScreenEntry{104, SettingsScreen},
+    TScreenEntry{105, TopScoreScreen},
+    TScreenEntry{130, HelpScreen},
+    TScreenEntry{254, ExitScreen},
+    TScreenEntry{255, VersionScreen},
 };
 
 // "SKARVELIN : !!! CRITICAL ERROR !!! ( <date> <time> : <message> )", with the date and time

@@ -53,6 +53,10 @@ void ITVEngine::SetAntialiasing(TVFlag on, int samples) {
   core_->Keep("ITVEngine.SetAntialiasing", {float(on), float(samples)});
 }
 
+int ITVEngine::GetAntialiasing() const { return core_->displaySamples; }
+
+int ITVEngine::GetMaxTextureFilter() const { return core_->maxTextureFilter; }
+
 void ITVEngine::InitDisplay(int width, int height, int colourDepth, TVFlag flagA, TVFlag windowed, int modeB,
                             float value, SDL_Window* window) {
   core_->Keep("ITVEngine.InitDisplay", {float(width), float(height), float(colourDepth), float(flagA),

@@ -9,6 +9,7 @@
 #include "uMenu.h"
 #include "uMenuFrame.h"
 #include "uProfile.h"
+#include "uTopScore.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ void ResetMenuGlobals() {
   HelpPageLoaded = false;
   HelpTurnDelay = 0;
   HelpPage = THelpPage{};
+  SettingsPage = 0;
+  SettingsRowHighlight.fill(0);
+  SettingsClickDelay = 0;
+  SubmitHighlight = 0;
 }
 
 }  // namespace

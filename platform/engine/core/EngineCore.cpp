@@ -57,14 +57,19 @@ void EngineCore::InitDisplay(int w, int h, SDL_Window* win, bool isWindowed) {
   height = h;
   window = win;
   windowed = isWindowed;
+  const Settings& limits = GlobalSettings();
+  const int samples = limits.maxSamples >= 0 ? std::min(antialiasSamples, limits.maxSamples) : antialiasSamples;
   if (EffectiveRenderer() == RendererKind::GL) {
     if (!win) throw ETVError("InitDisplay: no window to draw in");
     renderer.reset();
     if (!isWindowed) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    renderer = CreateGLRenderer(win, w, h, antialiasSamples);
+    renderer = CreateGLRenderer(win, w, h, samples);
   } else if (!renderer) {
     renderer = CreateNullRenderer();
   }
+  displaySamples = renderer->Samples() >= 0 ? renderer->Samples() : samples;
+  maxTextureFilter = renderer->MaxTextureFilter();
+  if (limits.maxTextureFilter >= 0) maxTextureFilter = std::min(maxTextureFilter, limits.maxTextureFilter);
   displayReady = true;
   UpdateInputMapping();
   clock = FrameClock();

@@ -7,6 +7,9 @@ enum class RendererKind { Default, GL, Null };
 struct Settings {
   RendererKind renderer = RendererKind::Default;  // Default: env SKV_RENDERER (null|gl), else gl
   float fixedFrameTime = -1;  // >= 0: GetFrameTime reports this; < 0: env SKV_FRAME_TIME, else measured
+  // Display limits below the machine's own, to play a machine that lacks them (-1: none).
+  int maxSamples = -1;        // antialiasing samples per pixel
+  int maxTextureFilter = -1;  // texture filter level 0..4
 };
 
 Settings& GlobalSettings();
