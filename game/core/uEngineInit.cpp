@@ -6,9 +6,9 @@
 #include "Paths.h"
 #include "Random.h"
 #include "TextFile.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uMain.h"
-#include "uMenu.h"
 #include "uProfiles.h"
 
 std::array<rt::ShortString<60>, LanguageTextCount + 1> LanguageTexts;
@@ -34,6 +34,7 @@ std::uint8_t MusicOn = 0;
 std::uint8_t JoystickOn = 0;
 TVColourRecord GlowColour;
 int EngineRunCount = 0;
+std::function<void()> LoadMissionPicture;
 
 namespace {
 
@@ -79,8 +80,6 @@ constexpr std::array<TMaterialDef, 2> kMaterials{{
     {"std2", {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.9f, 0.9f, 0.9f, 1}, {1, 1, 1, 1}},
 }};
 
-constexpr std::uint32_t kColourKeyLogo = 0xFFFAFFAC;
-
 void Log(const std::string& line) { mf->Engine->WriteLog(line); }
 
 // A level of antialiasing or texture filtering as the settings screen names it.
@@ -90,7 +89,7 @@ std::string LevelName(int samples) { return samples > 0 ? std::to_string(samples
 void LoadCurrentMissionPicture() {
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("loa1"));
   mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\loa" + std::to_string(MissionIndex + 1) + ".dds"), "loa1",
-                                  -1, -1, kColourKeyLogo, -1);
+                                  -1, -1, ColourKeyDefault, -1);
 }
 
 // Sound items and their files, loaded in this order after the loading jingle.
@@ -99,23 +98,40 @@ struct TAudioFile {
   const char* file;
 };
 constexpr std::array<TAudioFile, 4> kMusicFiles{{
-    {0, "music\\menutheme.wma"},
-    {2, "music\\creditstheme.wma"},
-    {3, "music\\missionend.wma"},
-    {5, "music\\battletheme.wma"},
+    {MusicItem::MenuTheme, "music\\menutheme.wma"},
+    {MusicItem::CreditsTheme, "music\\creditstheme.wma"},
+    {MusicItem::MissionEnd, "music\\missionend.wma"},
+    {MusicItem::BattleTheme, "music\\battletheme.wma"},
 }};
 constexpr std::array<TAudioFile, 26> kSoundFiles{{
-    {0, "sound\\laser.wav"},      {3, "sound\\velmuk.wav"},     {4, "sound\\powerup.wav"},
-    {5, "sound\\exp0.wav"},       {6, "sound\\exp1.wav"},       {7, "sound\\exp2.wav"},
-    {8, "sound\\exp3.wav"},       {9, "sound\\exit.wav"},       {10, "sound\\endmis.wav"},
-    {11, "sound\\alarm.wav"},     {12, "sound\\exphit.wav"},    {13, "sound\\hit.wav"},
-    {14, "sound\\hit2.wav"},      {15, "sound\\hit3.wav"},      {16, "sound\\hit4.wav"},
-    {17, "sound\\click1.wav"},    {18, "sound\\flash.wav"},     {19, "sound\\click3.wav"},
-    {20, "sound\\click2.wav"},    {21, "sound\\rocket1.wav"},   {22, "sound\\rocket2.wav"},
-    {23, "sound\\inv_bgn.wav"},   {24, "sound\\inv_end.wav"},   {25, "sound\\enemyshoot.wav"},
-    {26, "sound\\playerhit.wav"},   {27, "sound\\cannon.wav"},
+    {SoundItem::Shot, "sound\\laser.wav"},
+    {SoundItem::Velmuk, "sound\\velmuk.wav"},
+    {SoundItem::Powerup, "sound\\powerup.wav"},
+    {SoundItem::Explosion0, "sound\\exp0.wav"},
+    {SoundItem::Explosion1, "sound\\exp1.wav"},
+    {SoundItem::Explosion2, "sound\\exp2.wav"},
+    {SoundItem::Explosion3, "sound\\exp3.wav"},
+    {SoundItem::ExitSound, "sound\\exit.wav"},
+    {SoundItem::EndMission, "sound\\endmis.wav"},
+    {SoundItem::Alarm, "sound\\alarm.wav"},
+    {SoundItem::RamHit, "sound\\exphit.wav"},
+    {SoundItem::Hit1, "sound\\hit.wav"},
+    {SoundItem::Hit2, "sound\\hit2.wav"},
+    {SoundItem::Hit3, "sound\\hit3.wav"},
+    {SoundItem::Hit4, "sound\\hit4.wav"},
+    {SoundItem::OptionClick, "sound\\click1.wav"},
+    {SoundItem::Back, "sound\\flash.wav"},
+    {SoundItem::Confirm, "sound\\click3.wav"},
+    {SoundItem::Click, "sound\\click2.wav"},
+    {SoundItem::HomingRocket, "sound\\rocket1.wav"},
+    {SoundItem::Rocket, "sound\\rocket2.wav"},
+    {SoundItem::SpecialBegin, "sound\\inv_bgn.wav"},
+    {SoundItem::SpecialEnd, "sound\\inv_end.wav"},
+    {SoundItem::EnemyShot, "sound\\enemyshoot.wav"},
+    {SoundItem::PlayerHit, "sound\\playerhit.wav"},
+    {SoundItem::Cannon, "sound\\cannon.wav"},
 }};
-constexpr TAudioFile kLoadingJingle{2, "sound\\load.wma"};
+constexpr TAudioFile kLoadingJingle{SoundItem::LoadingJingle, "sound\\load.wma"};
 
 }  // namespace
 
@@ -217,8 +233,8 @@ void InitEngine() {
 
   for (const TFontDef& f : kFonts) mf->Text2D->CreateFont(f.key, f.face, f.size, f.bold, 0, 0);
 
-  mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\loading.dds"), "loading", -1, -1, 0, -1);
-  mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\skarvlogo.dds"), "skarvlogo", -1, -1, kColourKeyLogo,
+  mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\loading.dds"), "loading", -1, -1, ColourKeyNone, -1);
+  mf->TextureFactory->LoadTexture(rt::ProgramPath("graphics\\skarvlogo.dds"), "skarvlogo", -1, -1, ColourKeyDefault,
                                   -1);
 
   // The loading screen, over the frame cleared above. The text starts at the centre.
@@ -246,7 +262,7 @@ void InitEngine() {
   if (PilotSlot > 0) {
     // Opened relative to the current directory, as the ship pictures of the pilot screens are.
     const std::string file = "graphics\\ship" + std::to_string(PilotProfiles.Ship(PilotSlot)) + ".dds";
-    mf->TextureFactory->LoadTexture(rt::CurrentPath(file), "shiplogo", -1, -1, kColourKeyLogo, -1);
+    mf->TextureFactory->LoadTexture(rt::CurrentPath(file), "shiplogo", -1, -1, ColourKeyDefault, -1);
   }
 
   Log("SKARVELIN : Creating default materials...");
@@ -273,7 +289,7 @@ void SetupGlow() {
 }
 
 void StartAfterIntro() {
-  ScreenState = 1;
+  ScreenState = Screen::Logo;
   PilotSlot = 1;
   Log("SKARVELIN : Loading profiles...");
   LoadProfiles();

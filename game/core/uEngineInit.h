@@ -2,10 +2,12 @@
 // Engine set-up and the numbered language texts.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ShortString.h"
 #include "TVTypes.h"
+#include "uSoundItems.h"
 
 // Number of language texts; texts are numbered 1..LanguageTextCount.
 constexpr int LanguageTextCount = 120;
@@ -42,5 +44,10 @@ void SetupGlow();
 void StartAfterIntro();
 // Loads the music and sound items from their files; plays the loading jingle at once.
 void LoadSounds();
-// Plays Sound item n from its beginning, unless the sound effects are switched off.
+// Plays Sound item n (SoundItem) from its beginning, unless the sound effects are switched off.
 void PlaySoundEffect(std::uint8_t n);
+
+// Replaces the mission picture (texture "loa1") with "graphics\loa<MissionIndex + 1>.dds";
+// LoadMissionRecord calls it first. Installed by the engine set-up; while it is empty no
+// picture is loaded.
+extern std::function<void()> LoadMissionPicture;

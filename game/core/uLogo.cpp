@@ -12,13 +12,6 @@ double TitleElapsed = 0;
 
 namespace {
 
-// DirectInput scan codes that leave the logo, tested in this order.
-constexpr int kScanEnter = 28;
-constexpr int kScanSpace = 57;
-constexpr int kScanEscape = 1;
-
-constexpr int kMenuTheme = 0;  // Music item
-
 void ReadMouse() {
   mf->Input->GetMouseState(MouseX, MouseY, MouseBtn1, MouseBtn2, MouseBtn3, MouseBtn4, MouseWheel);
 }
@@ -47,9 +40,9 @@ void LogoScreen() {
   LogoElapsed += 0.001 * FrameTime();
 
   if (f > 0.4 && LogoSoundsPlayed == 0) {
-    PlaySoundEffect(9);
-    PlaySoundEffect(3);
-    PlaySoundEffect(10);
+    PlaySoundEffect(SoundItem::ExitSound);
+    PlaySoundEffect(SoundItem::Velmuk);
+    PlaySoundEffect(SoundItem::EndMission);
     LogoSoundsPlayed = 1;
   }
 
@@ -68,12 +61,13 @@ void LogoScreen() {
   ReadMouse();
 
   ITVInputEngine& input = *mf->Input;
-  const bool leave = (MouseBtn1 != 0 && LogoElapsed > 3) || input.IsKeyDown(kScanEnter) ||
-                     input.IsKeyDown(kScanSpace) || input.IsKeyDown(kScanEscape) || LogoElapsed > 14;
+  // The keys are tested in this order: Enter, Space, Escape.
+  const bool leave = (MouseBtn1 != 0 && LogoElapsed > 3) || input.IsKeyDown(DIK_RETURN) ||
+                     input.IsKeyDown(DIK_SPACE) || input.IsKeyDown(DIK_ESCAPE) || LogoElapsed > 14;
   if (leave) {
-    ScreenState = 2;
+    ScreenState = Screen::Title;
     MouseBtn1 = 0;
-    if (MusicOn) mf->Music.Items(kMenuTheme).Play();
+    if (MusicOn) mf->Music.Items(MusicItem::MenuTheme).Play();
     FadeTransition(500);
   }
 }
@@ -91,7 +85,7 @@ void TitleScreen() {
 
   if ((MouseBtn1 != 0 && TitleElapsed > 3) || TitleElapsed > 10) {
     SetEngineCursor(-1);
-    ScreenState = 100;
+    ScreenState = Screen::MainMenu;
     MouseBtn1 = 0;
   }
 }

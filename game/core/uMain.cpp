@@ -1,6 +1,5 @@
 #include "uMain.h"
 
-#include <array>
 #include <ctime>
 #include <string>
 
@@ -9,11 +8,8 @@
 #include "Paths.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
-#include "uLogo.h"
-#include "uMenu.h"
 #include "uProfiles.h"
 #include "uScores.h"
-#include "uTopScore.h"
 
 Tmf* mf = nullptr;
 bool EndedByError = false;
@@ -34,25 +30,6 @@ namespace {
 constexpr std::uint32_t kPlayTimeTickMs = 36000;  // play time is counted in 36-second units
 constexpr std::uint32_t kMissionTickMs = 1000;
 
-// The screens by game state. A state that is not listed selects no routine; the screens of
-// the menus and the missions take their places here as their routines exist.
-struct TScreenEntry {
-  std::uint8_t state;
-  TScreenRoutine routine;
-};
-constexpr std::array kScreens{
-    TScreenEntry{0, IntroWaitScreen},
-    TScreenEntry{1, LogoScreen},
-    TScreenEntry{2, TitleScreen},
-    TScreenEntry{100, MainMenuScreen},
-    TScreenEntry{103, CreditsScreen},
-    TScreenEntry{104, SettingsScreen},
-    TScreenEntry{105, TopScoreScreen},
-    TScreenEntry{130, HelpScreen},
-    TScreenEntry{254, ExitScreen},
-    TScreenEntry{255, VersionScreen},
-};
-
 // "SKARVELIN : !!! CRITICAL ERROR !!! ( <date> <time> : <message> )", with the date and time
 // in the system's short date and long time formats.
 std::string CriticalErrorLine(const std::string& message) {
@@ -65,12 +42,6 @@ std::string CriticalErrorLine(const std::string& message) {
 }
 
 }  // namespace
-
-TScreenRoutine ScreenRoutine(std::uint8_t state) {
-  for (const auto& e : kScreens)
-    if (e.state == state) return e.routine;
-  return nullptr;
-}
 
 namespace {
 app::FormSettings MainFormSettings() {
@@ -129,7 +100,7 @@ void Tmf::FormCreate() {
   StartIntroVideo();
   app::Application->OnIdle = [](bool& done) { AppIdle(app::Application, done); };
   PilotSlot = 1;
-  ScreenState = 0;
+  ScreenState = Screen::IntroWait;
 }
 
 void Tmf::FormClose() { Engine.reset(); }
@@ -189,7 +160,7 @@ void IntroWaitScreen() {
   mf->mp.reset();
   InitEngine();
   StartAfterIntro();
-  ScreenState = 1;
+  ScreenState = Screen::Logo;
 }
 
 void AppIdle(app::TApplication* Sender, bool& Done) {

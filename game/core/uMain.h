@@ -3,9 +3,9 @@
 // state `ScreenState`, the intro video and the two mission timers.
 //
 // Every screen of the game is a routine without arguments that draws one frame when the
-// dispatcher calls it; a screen changes screens by writing ScreenState. The table of states
-// and routines is in uMain.cpp; a value without a routine draws nothing and the message loop
-// keeps running.
+// dispatcher calls it; a screen changes screens by writing ScreenState. The states' names and
+// the table of states and routines are in uScreens.h; a value without a routine draws nothing
+// and the message loop keeps running.
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "OmegaMusic.h"
 #include "Timer.h"
 #include "ApplicationEvents.h"
+#include "uScreens.h"
 
 #include "ITVEngine.h"
 #include "ITVGameController.h"
@@ -87,7 +88,8 @@ extern Tmf* mf;
 // Set when an exception ended the program; the program's exit status is then 1.
 extern bool EndedByError;
 
-// The game state: selects the screen routine the dispatcher runs; 0 at start.
+// The game state: selects the screen routine the dispatcher runs (Screen::IntroWait at start).
+// The values' names are Screen::TScreenState; any byte may be stored.
 extern std::uint8_t ScreenState;
 // 1 while the intro video plays, else 0.
 extern std::uint8_t IntroPlaying;
@@ -108,11 +110,6 @@ struct TPlayerState {
   std::int32_t Armour = 0;
 };
 extern TPlayerState PlayerState;
-
-// A screen routine: draws one frame per call.
-using TScreenRoutine = void (*)();
-// The routine of a state; nullptr for a value that selects none.
-TScreenRoutine ScreenRoutine(std::uint8_t state);
 
 // Starts the intro video over the whole form; called once by Tmf::FormCreate.
 void StartIntroVideo();

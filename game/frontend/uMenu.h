@@ -2,7 +2,6 @@
 // The menu screens' shared state.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,10 +85,6 @@ struct TMissionRecord {
 };
 
 extern TMissionRecord MissionRecord;
-
-// Replaces the mission picture (texture "loa1") with "graphics\loa<MissionIndex + 1>.dds".
-// Installed by the engine set-up; while it is empty no picture is loaded.
-extern std::function<void()> LoadMissionPicture;
 
 // Loads mission n (counted from 1): first the mission picture, then the text file
 // "Lang\<GameConfig.Language>_m<n>.dat" into MissionRecord. A file that ends early leaves

@@ -15,16 +15,13 @@
 #include "uMenu.h"
 #include "uMenuFrame.h"
 #include "uProfiles.h"
+#include "uSoundItems.h"
 
 namespace {
 
 constexpr double kScrollSpeed = 0.018;  // layout units per ms
 constexpr double kStripHeight = 4096;
 constexpr double kBackgroundSteer = 0.003;
-constexpr int kCreditsTheme = 2;
-constexpr int kMenuTheme = 0;
-constexpr std::uint8_t kSoundBack = 18;
-constexpr std::uint8_t kMainMenuScreen = 100;
 constexpr int kBackLabelText = 4;
 
 float F(double v) { return static_cast<float>(v); }
@@ -82,11 +79,11 @@ void SpinLogos() {
 // plain glow of the menus.
 void EndCredits() {
   SaveProfiles();
-  ScreenState = kMainMenuScreen;
+  ScreenState = Screen::MainMenu;
   FadeTransition(300);
-  PlaySoundEffect(kSoundBack);
-  if (MusicOn) mf->Music.Items(kMenuTheme).Play();
-  if (MusicOn) mf->Music.Items(kCreditsTheme).Stop();
+  PlaySoundEffect(SoundItem::Back);
+  if (MusicOn) mf->Music.Items(MusicItem::MenuTheme).Play();
+  if (MusicOn) mf->Music.Items(MusicItem::CreditsTheme).Stop();
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("cr"));
   MenuScene.CreditsLogo1->Enable(0);
   MenuScene.CreditsLogo2->Enable(0);
@@ -131,5 +128,5 @@ void CreditsScreen() {
   const THitBox back{W - 299, W - 201, H - 99, H - 1};
   if (!IsHovered(back)) return;
   BackHighlight = kBackHover;
-  if (MouseBtn1 != 0 || !mf->Music.Items(kCreditsTheme).Playing()) EndCredits();
+  if (MouseBtn1 != 0 || !mf->Music.Items(MusicItem::CreditsTheme).Playing()) EndCredits();
 }

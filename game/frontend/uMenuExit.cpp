@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kMainMenuScreen = 100;
-constexpr int kEscapeKey = 1;
 
 std::string Text(int k) { return LanguageTexts[static_cast<std::size_t>(k)].Str(); }
 
@@ -46,10 +44,10 @@ void ExitScreen() {
   UpdateMenuLightPulse();
 
   if (MouseBtn1 != 0) {
-    ScreenState = kMainMenuScreen;
+    ScreenState = Screen::MainMenu;
     FadeTransition(300);
   }
-  if (mf->Input->IsKeyDown(kEscapeKey)) {
+  if (mf->Input->IsKeyDown(DIK_ESCAPE)) {
     FadeTransition(400);
     // Closing the main window releases the engine and ends the message loop: nothing may
     // touch the engine after it, so the frame ends here.

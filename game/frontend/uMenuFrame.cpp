@@ -3,6 +3,7 @@
 #include "ITVMesh.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
+#include "uLayout.h"
 #include "uLogo.h"
 #include "uMain.h"
 #include "uMeasureText.h"
@@ -19,7 +20,6 @@ constexpr double kPulseFall = 0.001;
 constexpr double kPulseTop = 0.99;
 constexpr double kPulseBottom = 0.01;
 constexpr double kStarSpin = 0.001;
-constexpr std::int32_t kDesignWidth = 1024;
 constexpr int kBackLabelText = 4;
 constexpr float kBackLabelY = 666;
 constexpr float kPointerLightLift = 100;
@@ -74,7 +74,7 @@ std::int32_t CentredX(std::int32_t c, std::int32_t size, const std::string& text
 }
 
 void DrawScreenBackdrop() {
-  if (GameConfig.Width() == kDesignWidth) return;
+  if (GameConfig.Width() == DesignWidth) return;
   DrawMenuQuad("t", 0, 0, GameConfig.Width(), GameConfig.Height(), MenuColour(1, 1, 1, 1));
 }
 

@@ -4,8 +4,8 @@
 // its timed updates (menu-light pulse, highlight decay, animations) and its hit tests against
 // the mouse state read at the start of the frame.
 //
-// Positions and hit boxes are layout units: pixels of the 1024 x 768 design size from the
-// top-left corner, compared unscaled with the pointer position as the input engine reports it.
+// Positions and hit boxes are layout units: pixels of the 1024 x 768 design size (uLayout.h)
+// from the top-left corner, compared unscaled with the pointer position as the input engine reports it.
 // A click is a frame in which the pointer is inside a box and the first button is held; the
 // button's state counts, not its change, so a held button acts again in every frame.
 //
@@ -94,7 +94,8 @@ TVColour BackLabelColour(double h);
 // The hover of the standard back button (BackHighlight := 0.7); true when it is clicked.
 bool BackButtonHitTest();
 
-// The change of screen: sound `sound`, ScreenState := `state`, a blocking fade of `ms`.
+// The change of screen: sound `sound` (SoundItem), ScreenState := `state` (Screen), a blocking
+// fade of `ms`.
 void ChangeScreen(std::uint8_t sound, std::uint8_t state, float ms);
 // The pointer light of the high-score and version screens: "menulight" moves 100 above the
 // scene point under the pointer; without a hit it stays where it is.

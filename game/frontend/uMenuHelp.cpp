@@ -4,6 +4,7 @@
 
 #include "Paths.h"
 #include "TextFile.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
@@ -11,6 +12,7 @@
 #include "uMenu.h"
 #include "uMenuFrame.h"
 #include "uProfiles.h"
+#include "uSoundItems.h"
 
 std::uint8_t HelpPageNo = 0;
 bool HelpPageLoaded = false;
@@ -34,7 +36,7 @@ void LoadHelpPage(std::int32_t n) {
 
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("help_tex"));
   mf->TextureFactory->LoadTexture(rt::ProgramPath("Graphics\\Help\\" + std::to_string(n) + ".bmp"), "help_tex", -1,
-                                  -1, 0, -1);
+                                  -1, ColourKeyNone, -1);
 }
 
 namespace {
@@ -46,8 +48,6 @@ constexpr double kTurnDelayFall = 0.01;
 constexpr double kBackdropSpin = -0.005;
 constexpr THitBox kNextBox{595, 721, 426, 488};
 constexpr THitBox kPreviousBox{191, 317, 426, 488};
-constexpr std::uint8_t kSoundBack = 18;
-constexpr std::uint8_t kMainMenuScreen = 100;
 
 void DrawPanels() {
   const TVColour white = MenuColour(1, 1, 1, 1);
@@ -80,7 +80,7 @@ void DrawTexts() {
 void TurnPage(const THitBox& box, int step) {
   if (!IsClicked(box) || HelpTurnDelay != 0) return;
   HelpPageLoaded = false;
-  PlaySoundEffect(kSoundBack);
+  PlaySoundEffect(SoundItem::Back);
   HelpPageNo = static_cast<std::uint8_t>(HelpPageNo + step);
   HelpTurnDelay = kTurnDelay;
 }
@@ -111,9 +111,9 @@ void HelpScreen() {
   DecayHighlight(BackHighlight);
 
   if (BackButtonHitTest()) {
-    PlaySoundEffect(kSoundBack);
+    PlaySoundEffect(SoundItem::Back);
     SaveProfiles();
-    ScreenState = kMainMenuScreen;
+    ScreenState = Screen::MainMenu;
     FadeTransition(300);
   }
   TurnPage(kNextBox, +1);

@@ -6,6 +6,7 @@
 
 #include "ITVMesh.h"
 #include "Paths.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
@@ -43,23 +44,6 @@ constexpr std::array<TMenuItem, kItems + 1> kMenuItems{{
     {645, 668, 652, 699},  // 7 exit
 }};
 constexpr int kFirstItemText = 12;  // language texts 12..18 label the items
-
-// Screens the items lead to.
-constexpr std::uint8_t kPilotScreen = 101;
-constexpr std::uint8_t kCreditsScreen = 103;
-constexpr std::uint8_t kSettingsScreen = 104;
-constexpr std::uint8_t kTopScoreScreen = 105;
-constexpr std::uint8_t kHelpScreen = 130;
-constexpr std::uint8_t kExitScreen = 254;
-constexpr std::uint8_t kVersionScreen = 255;
-
-// Sound items.
-constexpr std::uint8_t kSoundHover = 20;
-constexpr std::uint8_t kSoundConfirm = 19;
-constexpr std::uint8_t kSoundAlarm = 11;
-// Music items.
-constexpr int kMenuTheme = 0;
-constexpr int kCreditsTheme = 2;
 
 constexpr double kBackdropSpin = 0.004;
 
@@ -145,9 +129,9 @@ void UpdateCaptions() {
 void EnterCredits() {
   GlowColour = mf->Globals->MakeColourRecord(0.4f, 0.4f, 0.4f, 0.5f);
   mf->GlowEffect->SetGlowParams(GlowColour, 2.0f, 3.0f);
-  PlaySoundEffect(kSoundConfirm);
-  ScreenState = kCreditsScreen;
-  if (MusicOn) mf->Music.Items(kMenuTheme).Stop();
+  PlaySoundEffect(SoundItem::Confirm);
+  ScreenState = Screen::Credits;
+  if (MusicOn) mf->Music.Items(MusicItem::MenuTheme).Stop();
   CreditsScroll = 300 - GameConfig.Width();
   MenuScene.CreditsLogo1->Enable(-1);
   MenuScene.CreditsLogo2->Enable(-1);
@@ -155,42 +139,42 @@ void EnterCredits() {
   // The language name comes from the configuration file: it must be one path component.
   const std::string language = GameConfig.Language().Str();
   rt::CheckPathComponent(language);
-  mf->TextureFactory->LoadTexture(rt::CurrentPath("graphics\\cr_" + language + ".bmp"), "cr", -1, -1, 0xFF000000,
-                                  -1);
-  if (MusicOn) mf->Music.Items(kCreditsTheme).Play();
+  mf->TextureFactory->LoadTexture(rt::CurrentPath("graphics\\cr_" + language + ".bmp"), "cr", -1, -1,
+                                  ColourKeyBlack, -1);
+  if (MusicOn) mf->Music.Items(MusicItem::CreditsTheme).Play();
   FadeTransition(3500);
 }
 
 void ActivateItem(int k) {
   switch (k) {
     case 1:
-      PlaySoundEffect(kSoundConfirm);
-      ScreenState = kPilotScreen;
+      PlaySoundEffect(SoundItem::Confirm);
+      ScreenState = Screen::PilotSelect;
       if (!AnyPilotInUse()) PilotNameEntry();
       FadeTransition(500);
       break;
     case 2:
-      ChangeScreen(kSoundConfirm, kVersionScreen, 500);
+      ChangeScreen(SoundItem::Confirm, Screen::Version, 500);
       break;
     case 3:
-      ChangeScreen(kSoundConfirm, kTopScoreScreen, 500);
+      ChangeScreen(SoundItem::Confirm, Screen::TopScore, 500);
       break;
     case 4:
-      ChangeScreen(kSoundConfirm, kSettingsScreen, 500);
+      ChangeScreen(SoundItem::Confirm, Screen::Settings, 500);
       break;
     case 5:
       EnterCredits();
       break;
     case 6:
-      PlaySoundEffect(kSoundConfirm);
+      PlaySoundEffect(SoundItem::Confirm);
       HelpPageNo = 1;
       LoadHelpPage(1);
-      ScreenState = kHelpScreen;
+      ScreenState = Screen::Help;
       FadeTransition(500);
       break;
     case 7:
-      ChangeScreen(kSoundConfirm, kExitScreen, 200);
-      PlaySoundEffect(kSoundAlarm);
+      ChangeScreen(SoundItem::Confirm, Screen::Exit, 200);
+      PlaySoundEffect(SoundItem::Alarm);
       break;
   }
 }
@@ -201,7 +185,7 @@ void ItemHitTests() {
     if (!IsHovered(box)) continue;
     MenuItemHighlight[k] = kItemHover;
     if (LastHoveredItem != k) {
-      PlaySoundEffect(kSoundHover);
+      PlaySoundEffect(SoundItem::Click);
       LastHoveredItem = static_cast<std::uint8_t>(k);
     }
     if (MouseBtn1 != 0) ActivateItem(k);

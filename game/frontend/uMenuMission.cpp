@@ -3,9 +3,9 @@
 #include "Paths.h"
 #include "TextFile.h"
 #include "uConfig.h"
+#include "uEngineInit.h"
 
 TMissionRecord MissionRecord;
-std::function<void()> LoadMissionPicture;
 
 void ReadMissionText(std::int32_t n) {
   std::string name = GameConfig.Language().Str() + "_m" + std::to_string(n) + ".dat";

@@ -9,8 +9,10 @@
 #include "ITVMesh.h"
 #include "Paths.h"
 #include "Random.h"
+#include "uColourKeys.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
+#include "uLayout.h"
 #include "uMain.h"
 #include "uMenu.h"
 #include "uMenuTextures.h"
@@ -22,19 +24,9 @@ double CarouselTurn = 0;
 
 namespace {
 
-constexpr std::uint32_t kKeyDefault = 0xFFFAFFAC;
-constexpr std::uint32_t kKeyRed = 0xFFFF0000;
-constexpr std::uint32_t kKeyNone = 0;
 constexpr int kShipTypes = 5;
 constexpr int kSkins = 5;
 constexpr int kAttachToMesh = 1;
-constexpr std::int32_t kDesignWidth = 1024;
-
-// Music and sound items left sounding by a mission or by the start-up.
-constexpr int kMissionMusic = 1;
-constexpr int kWeaponSound = 0;
-constexpr int kUnusedSound = 1;
-constexpr int kLoadingJingle = 2;
 
 int LoadTexture(const std::string& file, const std::string& key, std::uint32_t colourKey) {
   return mf->TextureFactory->LoadTexture(rt::ProgramPath(file), key, -1, -1, colourKey, -1);
@@ -90,7 +82,7 @@ std::shared_ptr<ITVMesh> MenuShip(const std::string& key, float z) {
 std::shared_ptr<ITVMesh> CreditsLogo(float radius, const std::string& key, const std::string& file) {
   std::shared_ptr<ITVMesh> logo = mf->Scene->CreateMesh("Credits_Logo");
   logo->CreateSphere(radius, 8, 8);
-  logo->SetTexture(LoadTexture(file, key, kKeyDefault), -1);
+  logo->SetTexture(LoadTexture(file, key, ColourKeyDefault), -1);
   logo->SetFlagB(1);
   logo->SetPosition(0, 0, 0);
   logo->SetLightingMode(1, 1, 1);
@@ -107,7 +99,7 @@ void BuildMenuScene() {
   const std::int32_t skin = PilotProfiles.Skin(PilotSlot);
   const TVFlag shadows = GameConfig.ShadowsOn() == 1 ? -1 : 0;
 
-  LoadTexture("graphics\\selection_panel.dds", "okno2", kKeyDefault);
+  LoadTexture("graphics\\selection_panel.dds", "okno2", ColourKeyDefault);
 
   MenuScene.Background = mf->Scene->CreateMesh("Menu_Tlo_TVM");
   ITVMesh& background = *MenuScene.Background;
@@ -131,7 +123,7 @@ void BuildMenuScene() {
   figure.SetScale(0.25f, 0.25f, 0.25f);
 
   for (int k = 0; k < kSkins; ++k)
-    LoadTexture(ShipFolder(ship) + std::to_string(k) + ".dds", "s" + std::to_string(k) + ".dds", kKeyDefault);
+    LoadTexture(ShipFolder(ship) + std::to_string(k) + ".dds", "s" + std::to_string(k) + ".dds", ColourKeyDefault);
 
   MenuScene.MenuShip1 = MenuShip("Menu_Statek1_TVM", 300);
   MenuScene.MenuShip2 = MenuShip("Menu_Statek2_TVM", -170);
@@ -149,7 +141,7 @@ void BuildMenuScene() {
   MenuScene.Stars = mf->Scene->CreateMesh("Menu_Tlo_Stars");
   ITVMesh& stars = *MenuScene.Stars;
   stars.CreateSphere(5000, 8, 8);
-  stars.SetTexture(LoadTexture("graphics\\night.dds", "night", kKeyNone), -1);
+  stars.SetTexture(LoadTexture("graphics\\night.dds", "night", ColourKeyNone), -1);
   stars.SetFlagB(1);
   stars.SetPosition(0, 0, 0);
   stars.SetLightingMode(1, 1, 1);
@@ -182,12 +174,13 @@ void BuildMenuScene() {
   lights.SetLightFlags(lights.GetLight("menulight"), shadows, shadows, shadows);
   lights.SetLightFlags(lights.GetLight("menulight2"), 0, 0, 0);
 
-  if (GameConfig.Width() > kDesignWidth) LoadTexture("graphics\\t1280.bmp", "t", kKeyRed);
+  if (GameConfig.Width() > DesignWidth) LoadTexture("graphics\\t1280.bmp", "t", ColourKeyRed);
 
-  if (MusicOn) mf->Music.Items(kMissionMusic).Stop();
-  if (SoundOn) mf->Sound.Items(kWeaponSound).Stop();
-  if (SoundOn) mf->Sound.Items(kUnusedSound).Stop();
-  if (SoundOn) mf->Sound.Items(kLoadingJingle).Stop();
+  // Music and sound items left sounding by a mission or by the start-up.
+  if (MusicOn) mf->Music.Items(MusicItem::MissionMusic).Stop();
+  if (SoundOn) mf->Sound.Items(SoundItem::Shot).Stop();
+  if (SoundOn) mf->Sound.Items(SoundItem::Unloaded).Stop();
+  if (SoundOn) mf->Sound.Items(SoundItem::LoadingJingle).Stop();
 
   mf->Input->SetMousePosition(512, 384);
   mf->Scene->SetCamera(0, 150, 0, 20, 0, 0);

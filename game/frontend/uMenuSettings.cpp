@@ -13,6 +13,7 @@
 #include "uMeasureText.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
+#include "uSoundItems.h"
 
 std::uint8_t SettingsPage = 0;
 std::array<double, 7> SettingsRowHighlight{};
@@ -31,12 +32,6 @@ constexpr int kOkItem = 7;  // the OK button lights main-menu highlight 7; tab k
 constexpr std::uint8_t kGraphicsPage = 0;
 constexpr std::uint8_t kSoundPage = 1;
 constexpr std::uint8_t kLanguagePage = 2;
-
-constexpr std::uint8_t kSoundSetting = 17;
-constexpr std::uint8_t kSoundConfirm = 19;
-constexpr std::uint8_t kSoundBack = 18;
-constexpr int kMenuTheme = 0;
-constexpr std::uint8_t kMainMenuScreen = 100;
 
 constexpr int kOkText = 20;
 
@@ -191,7 +186,7 @@ void DrawTexts() {
 
 // The engine goes down to nothing and comes up again from GameConfig, with the menu scene.
 void OkSequence() {
-  PlaySoundEffect(kSoundBack);
+  PlaySoundEffect(SoundItem::Back);
   SaveConfig();
   SettingsPage = kGraphicsPage;
   mf->Scene->ClearSceneA();
@@ -203,7 +198,7 @@ void OkSequence() {
   mf->Engine.reset();
   InitEngine();
   BuildMenuScene();
-  ScreenState = kMainMenuScreen;
+  ScreenState = Screen::MainMenu;
   FadeTransition(500);
 }
 
@@ -215,7 +210,7 @@ void GraphicsRowHitTest(std::size_t k) {
   SettingsRowHighlight[k + 1] = kRowHover;
   std::uint8_t& value = (GameConfig.*row.option)();
   if (MouseBtn1 != 0 && SettingsClickDelay == 0) {
-    PlaySoundEffect(kSoundSetting);
+    PlaySoundEffect(SoundItem::OptionClick);
     SettingsClickDelay = 1;
     ++value;
   }
@@ -227,15 +222,15 @@ void SwitchHitTest(const TSwitchRow& row) {
   SettingsRowHighlight[static_cast<std::size_t>(row.highlight)] = kRowHover;
   if (MouseBtn1 == 0 || SettingsClickDelay != 0) return;
   // The click sounds before the switch changes: switching the effects off still clicks.
-  PlaySoundEffect(kSoundSetting);
+  PlaySoundEffect(SoundItem::OptionClick);
   SettingsClickDelay = 1;
   const bool wasOn = *row.value != 0;
   *row.value = wasOn ? 0 : 1;
   if (row.value == &MusicOn) {
     if (wasOn)
-      mf->Music.Items(kMenuTheme).Stop();
+      mf->Music.Items(MusicItem::MenuTheme).Stop();
     else
-      mf->Music.Items(kMenuTheme).Play();
+      mf->Music.Items(MusicItem::MenuTheme).Play();
   }
 }
 
@@ -245,7 +240,7 @@ void LanguageHitTest(std::size_t k) {
   if (!IsHovered(row.box)) return;
   SettingsRowHighlight[k + 1] = kRowHover;
   if (MouseBtn1 == 0) return;
-  PlaySoundEffect(kSoundSetting);
+  PlaySoundEffect(SoundItem::OptionClick);
   GameConfig.SetLanguage(row.name);
   LoadLanguage(row.name);
 }
@@ -256,7 +251,7 @@ void HitTests() {
     MenuItemHighlight[k + 1] = kTabHover;
     if (MouseBtn1 != 0) {
       SettingsPage = static_cast<std::uint8_t>(k);
-      PlaySoundEffect(kSoundConfirm);
+      PlaySoundEffect(SoundItem::Confirm);
     }
   }
   if (IsHovered(kOkBox)) {

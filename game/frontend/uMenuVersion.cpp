@@ -9,11 +9,10 @@
 #include "uMenu.h"
 #include "uMenuFrame.h"
 #include "uProfiles.h"
+#include "uSoundItems.h"
 
 namespace {
 
-constexpr std::uint8_t kSoundBack = 18;
-constexpr std::uint8_t kMainMenuScreen = 100;
 constexpr const char* kVersion = "1.0";
 
 std::string Text(int k) { return LanguageTexts[static_cast<std::size_t>(k)].Str(); }
@@ -51,9 +50,9 @@ void VersionScreen() {
   DecayHighlight(BackHighlight);
 
   if (BackButtonHitTest()) {
-    PlaySoundEffect(kSoundBack);
+    PlaySoundEffect(SoundItem::Back);
     SaveProfiles();
-    ScreenState = kMainMenuScreen;
+    ScreenState = Screen::MainMenu;
     FadeTransition(300);
   }
 }

@@ -7,6 +7,7 @@
 #include "ITVMesh.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
+#include "uLayout.h"
 #include "uMain.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
@@ -21,26 +22,19 @@ constexpr std::size_t kNameCapacity = 40;
 constexpr std::int32_t kTypedLimit = 16;
 constexpr double kRepeatDelay = 1.0;
 constexpr double kRepeatFall = 0.008;
-constexpr std::int32_t kDesignWidth = 1024;
-
-constexpr int kScanBackspace = 14;
-constexpr int kScanEnter = 28;
-
-constexpr std::uint8_t kSoundKey = 20;
-constexpr std::uint8_t kSoundClear = 18;
-constexpr std::uint8_t kSoundConfirm = 19;
 
 // The keys the name takes, in the order they are tested, with the character each appends.
 struct TNameKey {
-  int scanCode;
+  TDik scanCode;
   char character;
 };
 constexpr std::array<TNameKey, 37> kNameKeys{{
-    {30, 'A'}, {48, 'B'}, {46, 'C'}, {32, 'D'}, {18, 'E'}, {33, 'F'}, {34, 'G'}, {35, 'H'},
-    {23, 'I'}, {36, 'J'}, {37, 'K'}, {38, 'L'}, {50, 'M'}, {49, 'N'}, {24, 'O'}, {25, 'P'},
-    {19, 'R'}, {31, 'S'}, {20, 'T'}, {22, 'U'}, {17, 'W'}, {47, 'V'}, {45, 'X'}, {21, 'Y'},
-    {44, 'Z'}, {16, 'Q'}, {2, '1'},  {3, '2'},  {4, '3'},  {5, '4'},  {6, '5'},  {7, '6'},
-    {8, '7'},  {9, '8'},  {10, '9'}, {11, '0'}, {57, ' '},
+    {DIK_A, 'A'}, {DIK_B, 'B'}, {DIK_C, 'C'}, {DIK_D, 'D'}, {DIK_E, 'E'}, {DIK_F, 'F'}, {DIK_G, 'G'},
+    {DIK_H, 'H'}, {DIK_I, 'I'}, {DIK_J, 'J'}, {DIK_K, 'K'}, {DIK_L, 'L'}, {DIK_M, 'M'}, {DIK_N, 'N'},
+    {DIK_O, 'O'}, {DIK_P, 'P'}, {DIK_R, 'R'}, {DIK_S, 'S'}, {DIK_T, 'T'}, {DIK_U, 'U'}, {DIK_W, 'W'},
+    {DIK_V, 'V'}, {DIK_X, 'X'}, {DIK_Y, 'Y'}, {DIK_Z, 'Z'}, {DIK_Q, 'Q'}, {DIK_1, '1'}, {DIK_2, '2'},
+    {DIK_3, '3'}, {DIK_4, '4'}, {DIK_5, '5'}, {DIK_6, '6'}, {DIK_7, '7'}, {DIK_8, '8'}, {DIK_9, '9'},
+    {DIK_0, '0'}, {DIK_SPACE, ' '},
 }};
 
 void DrawEntryFrame(const std::string& name) {
@@ -51,7 +45,7 @@ void DrawEntryFrame(const std::string& name) {
 
   mf->Screen2D->Begin2D();
   const TVColour white = MenuColour(1, 1, 1, 1);
-  if (GameConfig.Width() != kDesignWidth)
+  if (GameConfig.Width() != DesignWidth)
     DrawMenuQuad("t", 0, 0, GameConfig.Width(), GameConfig.Height(), MenuColour(1, 1, 1, 0.8), white, white, white);
   DrawMenuQuad("p256x64", 140, 265, 396, 329, white);
   DrawMenuQuad("p512x128", 300, 330, 812, 458, white);
@@ -100,7 +94,7 @@ void CreatePilot(const std::string& name) {
 
 }  // namespace
 
-void PlayKeyClick() { PlaySoundEffect(kSoundKey); }
+void PlayKeyClick() { PlaySoundEffect(SoundItem::Click); }
 
 void PilotNameEntry() {
   mf->Scene->SetCursor(-1, mf->Globals->GetTexture(""), 0, 0, 0, 0);
@@ -127,16 +121,16 @@ void PilotNameEntry() {
           repeat = kRepeatDelay;
         }
       }
-      if (input.IsKeyDown(kScanBackspace)) {
-        PlaySoundEffect(kSoundClear);
+      if (input.IsKeyDown(DIK_BACK)) {
+        PlaySoundEffect(SoundItem::Back);
         name.clear();
         count = 0;
         repeat = kRepeatDelay;
       }
     }
 
-    if (input.IsKeyDown(kScanEnter) && !name.empty()) {
-      PlaySoundEffect(kSoundConfirm);
+    if (input.IsKeyDown(DIK_RETURN) && !name.empty()) {
+      PlaySoundEffect(SoundItem::Confirm);
       CreatePilot(name);
       break;
     }

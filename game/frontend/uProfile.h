@@ -13,5 +13,5 @@ extern std::uint8_t ProfileLightDir;
 // messages; there is no way to cancel. At least one slot must be free. Leaves the light
 // "menulight" at (20, -600, 100) and the engine cursor at 32 x 32 with "kursor".
 void PilotNameEntry();
-// The key click of the name entry: sound item 20.
+// The key click of the name entry: SoundItem::Click.
 void PlayKeyClick();

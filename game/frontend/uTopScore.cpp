@@ -17,6 +17,7 @@
 #include "uMenuFrame.h"
 #include "uProfiles.h"
 #include "uScores.h"
+#include "uSoundItems.h"
 
 double SubmitHighlight = 0;
 
@@ -25,8 +26,6 @@ namespace {
 constexpr double kBackdropSpin = -0.003;
 constexpr THitBox kSubmitBox{421, 649, 658, 694};
 constexpr double kSubmitHover = 0.7;
-constexpr std::uint8_t kSoundSubmit = 5;
-constexpr std::uint8_t kMainMenuScreen = 100;
 
 std::string Text(int k) { return LanguageTexts[static_cast<std::size_t>(k)].Str(); }
 
@@ -60,7 +59,7 @@ void DrawTexts() {
 // held does not start a second submitter in the next frame. The game does not wait for the
 // submitter; a failed start goes to the engine log and the game goes on.
 void SubmitSequence() {
-  PlaySoundEffect(kSoundSubmit);
+  PlaySoundEffect(SoundItem::Explosion0);
   mf->Input->SetMousePosition(GameConfig.Width() / 2, GameConfig.Height() / 2);
   const std::string path = SubmitterPath();
   if (const int error = shell::StartProgram(path); error != 0)
@@ -94,7 +93,7 @@ void TopScoreScreen() {
   // Back has no sound of its own here.
   if (BackButtonHitTest()) {
     SaveProfiles();
-    ScreenState = kMainMenuScreen;
+    ScreenState = Screen::MainMenu;
     FadeTransition(300);
   }
   if (IsHovered(kSubmitBox)) {

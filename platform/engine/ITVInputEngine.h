@@ -1,11 +1,12 @@
 #pragma once
-// Keyboard, mouse and game controllers. Keys are DirectInput scan codes; the mouse is in
-// layout pixels of the display.
+// Keyboard, mouse and game controllers. Keys are DirectInput scan codes (named DIK_* in
+// core/ScanCodes.h); the mouse is in layout pixels of the display.
 #include <cstdint>
 #include <memory>
 
 #include "JoystickManager.h"
 #include "TVTypes.h"
+#include "core/ScanCodes.h"
 
 class ITVInputEngine {
 public:

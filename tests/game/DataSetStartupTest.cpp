@@ -38,10 +38,10 @@ TEST_F(GameTest, TheGeneratedDataSetLeadsToTheMainMenu) {
   mf->FormClick(10, 10);
   RunUntilState(1, 5);
   ASSERT_EQ(ScreenState, 1) << (boxes.empty() ? "" : boxes[0].text);
-  tvtest::QueueInput({tvtest::Key(28)});
+  tvtest::QueueInput({tvtest::Key(DIK_RETURN)});
   RunUntilState(2, 50);
   ASSERT_EQ(ScreenState, 2);
-  tvtest::QueueInput({tvtest::Key(28, false), tvtest::Button(1)});
+  tvtest::QueueInput({tvtest::Key(DIK_RETURN, false), tvtest::Button(1)});
   RunUntilState(100, 500);
   ASSERT_EQ(ScreenState, 100);
   // The main menu runs on.

@@ -26,11 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kScanEnter = 28;
-constexpr int kScanSpace = 57;
-constexpr int kScanEscape = 1;
-constexpr int kScanA = 30;
-constexpr int kScanLeft = 203;
+constexpr int kScanEnter = DIK_RETURN;
+constexpr int kScanSpace = DIK_SPACE;
+constexpr int kScanEscape = DIK_ESCAPE;
+constexpr int kScanA = DIK_A;
+constexpr int kScanLeft = DIK_LEFT;
 
 // True when `expected` appears in `lines` in this order (other lines may come between).
 // A trailing '*' in an expected line matches any line with that beginning.

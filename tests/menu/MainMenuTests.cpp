@@ -32,13 +32,13 @@ struct ItemCase {
   float fadeMs;
 };
 constexpr std::array<ItemCase, 7> kItems{{
-    {1, 220, 259, 210, 230, 101, 500},
-    {2, 287, 332, 280, 300, 255, 500},
-    {3, 363, 402, 350, 370, 105, 500},
-    {4, 428, 470, 420, 440, 104, 500},
-    {5, 497, 541, 490, 510, 103, 3500},
-    {6, 567, 613, 560, 580, 130, 500},
-    {7, 652, 699, 645, 668, 254, 200},
+    {1, 220, 259, 210, 230, Screen::PilotSelect, 500},
+    {2, 287, 332, 280, 300, Screen::Version, 500},
+    {3, 363, 402, 350, 370, Screen::TopScore, 500},
+    {4, 428, 470, 420, 440, Screen::Settings, 500},
+    {5, 497, 541, 490, 510, Screen::Credits, 3500},
+    {6, 567, 613, 560, 580, Screen::Help, 500},
+    {7, 652, 699, 645, 668, Screen::Exit, 200},
 }};
 
 // Frames a blocking fade of `ms` presents at the test's fixed frame time.
@@ -146,7 +146,7 @@ TEST_F(MenuTest, EachItemIsHoveredInsideItsInclusiveBoxAndNowhereElse) {
       MenuFrame(p.x, p.y);
       EXPECT_EQ(MenuItemHighlight[static_cast<std::size_t>(k)] == 0.5, p.inside)
           << "item " << k << " at (" << p.x << ", " << p.y << ")";
-      EXPECT_EQ(ScreenState, 100);
+      EXPECT_EQ(ScreenState, Screen::MainMenu);
     }
   }
 }
@@ -193,7 +193,7 @@ TEST_F(MenuTest, TheHoverSoundPlaysWhenThePointerMovesOntoAnotherItem) {
   for (const Step& s : steps) {
     StopAllSounds();
     MenuFrame(150, s.y);
-    EXPECT_EQ(PlayingSounds().count(20) == 1, s.sound) << s.why;
+    EXPECT_EQ(PlayingSounds().count(SoundItem::Click) == 1, s.sound) << s.why;
   }
   EXPECT_EQ(LastHoveredItem, 1);
 }
@@ -203,7 +203,7 @@ TEST_F(MenuTest, ClickingAnItemGoesToItsScreenWithItsSoundAndFade) {
   GiveAPilot();  // the pilots item goes straight to the pilot screen
   for (const ItemCase& item : kItems) {
     SCOPED_TRACE("item " + std::to_string(item.k));
-    ScreenState = 100;  // back from the screen of the item before
+    ScreenState = Screen::MainMenu;  // back from the screen of the item before
     MenuFrame(900, 100);
     StopAllSounds();
     // The click at the box's bottom-right corner; the frame itself and the fade follow.
@@ -211,8 +211,8 @@ TEST_F(MenuTest, ClickingAnItemGoesToItsScreenWithItsSoundAndFade) {
     EXPECT_EQ(ScreenState, item.screen);
     EXPECT_EQ(frames, 1 + FadeFrames(item.fadeMs, kFrameMs));
     const std::set<int> sounds = PlayingSounds();
-    EXPECT_TRUE(sounds.count(19)) << "confirm click";
-    EXPECT_EQ(sounds.count(11) == 1, item.k == 7) << "the alarm after the exit item's fade";
+    EXPECT_TRUE(sounds.count(SoundItem::Confirm)) << "confirm click";
+    EXPECT_EQ(sounds.count(SoundItem::Alarm) == 1, item.k == 7) << "the alarm after the exit item's fade";
   }
 }
 
@@ -220,9 +220,9 @@ TEST_F(MenuTest, AButtonPressedOnEmptySpaceActsWhenDraggedOntoAnItem) {
   StartToMainMenu();
   MenuFrame(600, 300, true);
   MenuFrame(400, 380, true);
-  EXPECT_EQ(ScreenState, 100);
+  EXPECT_EQ(ScreenState, Screen::MainMenu);
   MenuFrame(289, 380, true);  // the first frame inside item 3's box
-  EXPECT_EQ(ScreenState, 105);
+  EXPECT_EQ(ScreenState, Screen::TopScore);
 }
 
 TEST_F(MenuTest, ThePilotsItemOpensTheNameEntryFirstWhenNoPilotExists) {
@@ -230,17 +230,17 @@ TEST_F(MenuTest, ThePilotsItemOpensTheNameEntryFirstWhenNoPilotExists) {
   ASSERT_EQ(PilotProfiles.Used(1), 0);
   // The click, then the name entry's frames: "AB" typed, Enter.
   PointAt(150, 240, true);
-  tvtest::QueueInput({tvtest::Button(1, false), tvtest::Key(30)});
+  tvtest::QueueInput({tvtest::Button(1, false), tvtest::Key(DIK_A)});
   tvtest::QueueIdle(1);
-  tvtest::QueueInput({tvtest::Key(30, false)});
+  tvtest::QueueInput({tvtest::Key(DIK_A, false)});
   tvtest::QueueIdle(5);
-  tvtest::QueueInput({tvtest::Key(48)});
-  tvtest::QueueInput({tvtest::Key(48, false)});
+  tvtest::QueueInput({tvtest::Key(DIK_B)});
+  tvtest::QueueInput({tvtest::Key(DIK_B, false)});
   tvtest::QueueIdle(5);
-  tvtest::QueueInput({tvtest::Key(28)});
-  tvtest::QueueInput({tvtest::Key(28, false)});
+  tvtest::QueueInput({tvtest::Key(DIK_RETURN)});
+  tvtest::QueueInput({tvtest::Key(DIK_RETURN, false)});
   IdlePass();
-  EXPECT_EQ(ScreenState, 101);
+  EXPECT_EQ(ScreenState, Screen::PilotSelect);
   EXPECT_EQ(PilotSlot, 1);
   EXPECT_EQ(PilotProfiles.Used(1), 1);
   EXPECT_EQ(PilotProfiles.Name(1).Str(), "AB");
@@ -257,7 +257,7 @@ TEST_F(MenuTest, TheHelpItemAlwaysOpensPageOne) {
   StartToMainMenu();
   HelpPageNo = 7;
   MenuFrame(150, 590, true);
-  EXPECT_EQ(ScreenState, 130);
+  EXPECT_EQ(ScreenState, Screen::Help);
   EXPECT_EQ(HelpPageNo, 1);
   EXPECT_TRUE(HelpPageLoaded);
   EXPECT_EQ(HelpPage.Title.Str(), "Help title 1");
@@ -274,12 +274,12 @@ TEST_F(MenuTest, TheCreditsItemSetsUpGlowMusicScrollLogosAndTheStrip) {
     fixtures::WriteWma(Folder() + "music/creditstheme.wma", 20);
     StartToMainMenu();
     MusicOn = music ? 1 : 0;
-    mf->Music.Items(0).Stop();
-    mf->Music.Items(0).Play();
+    mf->Music.Items(MusicItem::MenuTheme).Stop();
+    mf->Music.Items(MusicItem::MenuTheme).Play();
     EXPECT_FALSE(MenuScene.CreditsLogo1->IsEnabled());
     EXPECT_EQ(mf->Globals->GetTexture("cr"), 0);
     MenuFrame(150, 520, true);
-    EXPECT_EQ(ScreenState, 103);
+    EXPECT_EQ(ScreenState, Screen::Credits);
     EXPECT_EQ(CreditsScroll, 300 - 1024);
     EXPECT_TRUE(MenuScene.CreditsLogo1->IsEnabled());
     EXPECT_TRUE(MenuScene.CreditsLogo2->IsEnabled());
@@ -288,8 +288,8 @@ TEST_F(MenuTest, TheCreditsItemSetsUpGlowMusicScrollLogosAndTheStrip) {
     EXPECT_FLOAT_EQ(GlowColour.a, 0.5f);
     EXPECT_FLOAT_EQ(mf->GlowEffect->glowStrength, 2.0f);
     EXPECT_FLOAT_EQ(mf->GlowEffect->glowSpread, 3.0f);
-    EXPECT_EQ(mf->Music.Items(0).Playing(), !music) << "the menu theme stops only with music on";
-    EXPECT_EQ(mf->Music.Items(2).Playing(), music) << "the credits theme";
+    EXPECT_EQ(mf->Music.Items(MusicItem::MenuTheme).Playing(), !music) << "the menu theme stops only with music on";
+    EXPECT_EQ(mf->Music.Items(MusicItem::CreditsTheme).Playing(), music) << "the credits theme";
   }
 }
 

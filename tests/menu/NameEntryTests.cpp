@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kA = 30, kB = 48, kC = 46, kOne = 2, kSpace = 57, kBackspace = 14, kEnter = 28;
+constexpr int kA = DIK_A, kB = DIK_B, kC = DIK_C, kOne = DIK_1, kSpace = DIK_SPACE, kBackspace = DIK_BACK,
+              kEnter = DIK_RETURN;
 
 // Scripted frames of the entry: each entry is the keys that go down (positive) or up
 // (negative) at that frame; {} is a frame without change.
@@ -74,8 +75,8 @@ TEST_F(NameEntryTest, TypedKeysMakeTheNameAndEnterCreatesThePilotInTheFirstFreeS
   EXPECT_EQ(PilotProfiles.Skin(3), 0);
   EXPECT_EQ(MissionIndex, 0);
   const std::set<int> sounds = PlayingSounds();
-  EXPECT_TRUE(sounds.count(20)) << "key click";
-  EXPECT_TRUE(sounds.count(19)) << "confirm";
+  EXPECT_TRUE(sounds.count(SoundItem::Click)) << "key click";
+  EXPECT_TRUE(sounds.count(SoundItem::Confirm)) << "confirm";
   // Saved.
   std::ifstream f(Folder() + "graphics/i_spec7.dds", std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
