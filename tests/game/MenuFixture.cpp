@@ -1,6 +1,6 @@
 // The menu scene's files in the game's test data set: the background, the pilot figure of
 // every ship type, the ships with their skins, the carousel, the scene's pictures, the credits
-// strip and the first help pages.
+// strip and the 22 help pages.
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -58,7 +58,7 @@ void WriteMenuSceneFiles(const std::string& folder) {
   WriteBmp(folder + "graphics/t1280.bmp", 8, 8, {40, 40, 40, 255});
   WriteBmp(folder + "graphics/cr_english.bmp", 8, 32, {220, 220, 220, 255});
 
-  for (int n = 1; n <= 2; ++n) {
+  for (int n = 1; n <= 22; ++n) {
     std::string page = "[title]\r\nHelp title " + std::to_string(n) + "\r\n[subtitle]\r\nHelp subtitle\r\n[text]\r\n";
     for (int i = 1; i <= 7; ++i) page += "Line " + std::to_string(i) + "\r\n";
     WriteText(folder + "lang/english_h" + std::to_string(n) + ".dat", page);
