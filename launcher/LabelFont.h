@@ -9,7 +9,8 @@
 
 class LabelFont {
 public:
-  // `pattern` is a fontconfig pattern such as "Tahoma:bold".
+  // `pattern` is a fontconfig pattern such as "Tahoma:bold"; "Tahoma,Liberation Sans:bold"
+  // takes the first of the families that is installed.
   LabelFont(const std::string& pattern, double points);
   ~LabelFont();
   LabelFont(const LabelFont&) = delete;

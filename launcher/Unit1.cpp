@@ -23,11 +23,15 @@ namespace {
 // The standard button-face colour, seen where the picture does not cover the window.
 constexpr std::uint8_t kButtonFace[3] = {0xF0, 0xF0, 0xF0};
 constexpr double kCaptionPoints = 8.0;
+// Tahoma where it is installed; otherwise Liberation Sans, whose bold captions are as wide as
+// Tahoma's (fontconfig's own substitute, DejaVu Sans, is wider: "TABLICA WYNIKÓW" would run
+// past the window's right edge).
+constexpr const char* kCaptionFont = "Tahoma,Liberation Sans:bold";
 }  // namespace
 
 TForm1::TForm1()
     : TForm(app::FormSettings{"SKARVELIN - MENU", kClientWidth, kClientHeight, true, false, true}),
-      font_(std::make_unique<LabelFont>("Tahoma:bold", kCaptionPoints)) {
+      font_(std::make_unique<LabelFont>(kCaptionFont, kCaptionPoints)) {
   struct Layout {
     int left, top;
     const char32_t* caption;

@@ -87,7 +87,10 @@ void ITVActor::SetShadowFlags(TVFlag cast, TVFlag receive, TVFlag c) {
 }
 
 void ITVActor::Refresh() {}
-void ITVActor::SetFlagsA(int a, int b, int c) { object_->Kept["SetFlagsA"] = {float(a), float(b), float(c)}; }
+void ITVActor::SetFlagsA(int a, int b, int c) {
+  object_->RayTarget = a != 0;
+  object_->Kept["SetFlagsA"] = {float(a), float(b), float(c)};
+}
 void ITVActor::SetFlagB(int value) { object_->Kept["SetFlagB"] = {float(value)}; }
 void ITVActor::SetFlagD(TVFlag flag) { object_->Kept["SetFlagD"] = {float(flag)}; }
 

@@ -40,6 +40,8 @@ public:
   void SetLightingFlags(int flags, int a, int b);
   void SetShadowFlags(TVFlag cast, TVFlag receive, TVFlag c = 0);
   void Refresh();
+  // The first value decides whether ray tests and screen picks meet the object (non-zero,
+  // the default) or pass through it (0); the others are kept.
   void SetFlagsA(int a, int b, int c);
   void SetFlagB(int value);
   void SetFlagD(TVFlag flag);

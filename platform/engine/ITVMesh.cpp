@@ -172,7 +172,10 @@ void ITVMesh::SetShadowFlags(TVFlag cast, TVFlag receive) {
 }
 
 void ITVMesh::Refresh() {}
-void ITVMesh::SetFlagsA(int a, int b, int c) { object_->Kept["SetFlagsA"] = {float(a), float(b), float(c)}; }
+void ITVMesh::SetFlagsA(int a, int b, int c) {
+  object_->RayTarget = a != 0;
+  object_->Kept["SetFlagsA"] = {float(a), float(b), float(c)};
+}
 void ITVMesh::SetFlagB(int value) { object_->Kept["SetFlagB"] = {float(value)}; }
 void ITVMesh::SetFlagC(int value, TVFlag flag) { object_->Kept["SetFlagC"] = {float(value), float(flag)}; }
 

@@ -39,7 +39,12 @@ public:
   void RenderExtraPass();
   void SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ);
   // The segment from start to end against the enabled objects of the kinds named (bits: 1
-  // meshes, 8 actors): the nearest hit, its point and its object index; no hit past the end.
+  // meshes, 8 actors) whose first SetFlagsA value is non-zero: the nearest hit, its point and
+  // its object index; no hit past the end. Mode kSolidTest takes the objects as solids: a
+  // segment that starts inside one (the short probe ahead of a fast bullet that is already
+  // within its target) hits it at the start. Other modes meet faces only: a pick from an eye
+  // inside a sky sphere finds what is in view, not the sphere around the eye.
+  static constexpr int kSolidTest = 3;
   std::shared_ptr<ITVCollisionResult> RayCollision(const TVVector& start, const TVVector& end, int objectKinds,
                                                    int mode);
   // The same along the view ray through the layout pixel (x, y), from the eye to the far distance.

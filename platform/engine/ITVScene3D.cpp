@@ -66,11 +66,11 @@ void ITVScene::ClearSceneD() { tvcore::CurrentWorld().RemoveKinds(tvcore::kKindL
 std::shared_ptr<ITVCollisionResult> ITVScene::RayCollision(const TVVector& start, const TVVector& end,
                                                            int objectKinds, int mode) {
   tvcore::World3D& world = tvcore::CurrentWorld();
-  (void)mode;
   auto result = std::make_shared<ITVCollisionResult>();
   int index = 0;
   glm::vec3 point;
-  if (world.SegmentHit({start.x, start.y, start.z}, {end.x, end.y, end.z}, objectKinds, index, point)) {
+  if (world.SegmentHit({start.x, start.y, start.z}, {end.x, end.y, end.z}, objectKinds, mode == kSolidTest, index,
+                       point)) {
     result->hit = true;
     result->objectIndex = index;
     result->impactPoint = tvcore::ToTV(point);

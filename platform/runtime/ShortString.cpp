@@ -26,6 +26,21 @@ constexpr char32_t kCp1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
+// The capital of a Windows-1250 byte, or the byte itself.
+unsigned char UpperByte(unsigned char b) {
+  if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 0x20);
+  // The Latin-1 block: à..ţ over À..Ţ, except ÷ (0xF7), whose place holds ×.
+  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<unsigned char>(b - 0x20);
+  switch (b) {
+    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F:  // š ś ť ž ź
+    case 0xB3: case 0xBA: case 0xBF:                        // ł ş ż
+      return static_cast<unsigned char>(b - 0x10);
+    case 0xB9: return 0xA5;  // ą
+    case 0xBE: return 0xBC;  // ľ
+    default: return b;
+  }
+}
+
 char32_t ByteToChar(unsigned char b) { return b < 0x80 ? char32_t(b) : kCp1250High[b - 0x80]; }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -85,6 +100,12 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 }  // namespace
+
+std::string Cp1250UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = static_cast<char>(UpperByte(static_cast<unsigned char>(ch)));
+  return out;
+}
 
 std::u32string Cp1250ToUtf32(std::string_view text) {
   std::u32string out;

@@ -46,5 +46,9 @@ std::u32string Cp1250ToUtf32(std::string_view text);
 std::string Cp1250ToUtf8(std::string_view text);
 // UTF-8 to Windows-1250; characters the code page lacks become '?'.
 std::string Utf8ToCp1250(std::string_view text);
+// Windows-1250 text in upper case: every lower-case letter of the code page (a-z, ą, ć, ę, ł,
+// ń, ó, ś, ź, ż and the other Central European letters) becomes its capital; ß, µ and every
+// other byte stay as they are.
+std::string Cp1250UpperCase(std::string_view text);
 
 }  // namespace rt

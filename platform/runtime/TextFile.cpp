@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 
 #include "Errors.h"
 
@@ -43,13 +45,17 @@ std::string TextReader::ReadLine(std::size_t capacity) {
 
 void TextReader::SkipLine() { ReadLine(0); }
 
-std::int32_t TextReader::ReadInt() {
+bool TextReader::SkipBlanks() {
   while (pos_ < data_.size()) {
     char c = data_[pos_];
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
     ++pos_;
   }
-  if (Eof()) return 0;
+  return !Eof();
+}
+
+std::int32_t TextReader::ReadInt() {
+  if (!SkipBlanks()) return 0;
   // The number is the run of characters up to the next blank or control character.
   constexpr std::size_t kMaxToken = 32;
   std::size_t end = pos_;
@@ -77,6 +83,46 @@ std::int32_t TextReader::ReadInt() {
   pos_ = end;
   SkipLine();
   return static_cast<std::int32_t>(value);
+}
+
+double TextReader::ReadReal() {
+  if (!SkipBlanks()) return 0.0;
+  std::size_t end = pos_;
+  while (end < data_.size()) {
+    auto c = static_cast<unsigned char>(data_[end]);
+    if (c <= ' ' || c == 0x7F) break;
+    ++end;
+  }
+  // Checked by hand first: from_chars alone would also take "inf", "nan" and hex forms.
+  const char* const first = data_.data() + pos_;
+  const char* const last = data_.data() + end;
+  const char* p = first;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  const char* const body = p;
+  auto digits = [&p, last] {
+    const char* from = p;
+    while (p < last && *p >= '0' && *p <= '9') ++p;
+    return p - from;
+  };
+  auto mantissa = digits();
+  if (p < last && *p == '.') {
+    ++p;
+    mantissa += digits();
+  }
+  if (mantissa == 0) RaiseInvalidNumber();
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < last && (*p == '+' || *p == '-')) ++p;
+    if (digits() == 0) RaiseInvalidNumber();
+  }
+  if (p != last) RaiseInvalidNumber();
+  double value = 0.0;
+  const auto [stop, ec] = std::from_chars(body, last, value, std::chars_format::general);
+  if (ec != std::errc() || stop != last || !std::isfinite(value)) RaiseInvalidNumber();
+  pos_ = end;
+  SkipLine();
+  return negative ? -value : value;
 }
 
 }  // namespace rt

@@ -6,6 +6,10 @@
 //   line ends: the characters up to the next blank or control character (at most 32) must
 //   form it, and the rest of its line is ignored; anything else raises EInOutError 106
 //   "Invalid numeric format", as does a number outside the signed 32-bit range;
+// - a real number is read the same way: an optional sign, decimal digits with at most one '.'
+//   as the separator whatever the locale, and an optional exponent (e or E, an optional sign,
+//   digits); at least one digit before the exponent; the characters up to the next blank or
+//   control character must form it, and a value beyond the range of a double is an error;
 // - a file that ends early is no error: missing texts are empty, missing numbers 0;
 // - a missing file raises EInOutError "File not found".
 #include <cstddef>
@@ -27,8 +31,13 @@ public:
   // Reads one decimal integer by the rules above, then skips the rest of its line.
   // At the end of the file returns 0.
   std::int32_t ReadInt();
+  // Reads one real number by the rules above, then skips the rest of its line.
+  // At the end of the file returns 0.
+  double ReadReal();
 
 private:
+  // Skips blanks, tabs and line ends; false at the end of the file.
+  bool SkipBlanks();
   std::string data_;
   std::size_t pos_ = 0;
 };

@@ -189,6 +189,85 @@ TEST_F(SceneTest, RayCollisionFindsTheNearestEnabledObject) {
   EXPECT_EQ(globals->GetObjectByIndex(hit->objectIndex)->GetName(), "Boss");
 }
 
+TEST_F(SceneTest, ObjectsWhoseFirstFlagsAValueIsZeroAreNotHitByRaysOrPicks) {
+  // A bullet at x 100 (flags 0) in front of an enemy at x 200 (flags -1), a boss actor behind.
+  auto bullet = Cube("gracz_naboj1", 100, 150, 0);
+  bullet->SetFlagsA(0, -1, 3);
+  auto enemy = Cube("Przeciwnik_", 200, 150, 0);
+  enemy->SetFlagsA(-1, -1, 1);
+  auto boss = scene->CreateActor("Boss");
+  boss->LoadActor(Path("arm.tva"), -1, -1);
+  boss->SetScale(10, 10, 10);
+  boss->SetPosition(300, 150, 0);
+  auto ray = [&](int kinds) {
+    auto hit = scene->RayCollision(globals->MakeVector(0, 150, 0), globals->MakeVector(400, 150, 0), kinds, 3);
+    return hit->HasHit() ? hit->objectIndex : 0;
+  };
+  scene->SetCamera(0, 150, 0, 400, 150, 0);
+  auto pick = [&](int kinds) {
+    auto hit = scene->PickAtScreen(512, 384, kinds, 1);
+    return hit->HasHit() ? hit->objectIndex : 0;
+  };
+  EXPECT_EQ(ray(1), enemy->GetHandle());
+  EXPECT_EQ(pick(1), enemy->GetHandle());
+  // A copy keeps the value of its source until it is given its own.
+  auto copy = bullet->Duplicate("gracz_naboj2", -1);
+  copy->SetPosition(50, 150, 0);
+  EXPECT_EQ(ray(1), enemy->GetHandle());
+  copy->SetFlagsA(-1, -1, 1);
+  EXPECT_EQ(ray(1), copy->GetHandle());
+  EXPECT_EQ(pick(1), copy->GetHandle());
+  copy->SetFlagsA(0, -1, 1);
+  enemy->SetFlagsA(0, -1, 1);
+  EXPECT_EQ(ray(1), 0);
+  EXPECT_EQ(pick(9), boss->GetHandle());
+  // Actors follow the same value; the drawing does not.
+  boss->SetFlagsA(0, -1, 1);
+  EXPECT_EQ(ray(9), 0);
+  EXPECT_EQ(pick(9), 0);
+  boss->SetFlagsA(1, -1, 1);
+  EXPECT_EQ(ray(9), boss->GetHandle());
+  EXPECT_EQ(Steps<tvcore::DrawObjectStep>(Present()).size(), 4u);
+}
+
+TEST_F(SceneTest, TheSolidTestHitsASegmentThatStartsInsideAnObject) {
+  // A cube of 10 around (100, 150, 0) and a probe that starts and ends inside it.
+  auto enemy = Cube("Przeciwnik_", 100, 150, 0);
+  auto probe = [&](float x, int mode) {
+    return scene->RayCollision(globals->MakeVector(x, 147, 0), globals->MakeVector(x + 2, 153, 1), 1, mode);
+  };
+  auto hit = probe(99, ITVScene::kSolidTest);
+  ASSERT_TRUE(hit->HasHit());
+  EXPECT_EQ(hit->objectIndex, enemy->GetHandle());
+  ExpectVec(hit->GetImpactPoint(), 99, 147, 0);
+  EXPECT_FALSE(probe(99, 1)->HasHit()) << "other modes meet faces only";
+  EXPECT_FALSE(probe(110, ITVScene::kSolidTest)->HasHit());
+  // Crossing a face is found as before, at the face.
+  hit = probe(94, ITVScene::kSolidTest);
+  ASSERT_TRUE(hit->HasHit());
+  EXPECT_NEAR(hit->GetImpactPoint().x, 95, 1e-3f);
+  // Scaled and turned objects are solid in their own placement: a bar 40 long in x, then in z.
+  auto inside = [&](float x, float z) {
+    return scene->RayCollision(globals->MakeVector(x, 150, z), globals->MakeVector(x + 0.5f, 150.5f, z + 0.5f), 1,
+                               ITVScene::kSolidTest)->HasHit();
+  };
+  enemy->SetScale(40, 2, 2);
+  EXPECT_TRUE(inside(85, 0));
+  EXPECT_FALSE(inside(100, 15));
+  enemy->RotateY(90, -1);
+  EXPECT_FALSE(inside(85, 0));
+  EXPECT_TRUE(inside(100, 15));
+  enemy->SetRotation(0, 0, 0);
+  // A pick from an eye inside a sky sphere finds the cube ahead, not the sphere.
+  auto sky = scene->CreateMesh("Menu_Tlo_Stars");
+  sky->CreateSphere(5000, 8, 8);
+  scene->SetCamera(0, 150, 0, 400, 150, 0);
+  enemy->SetScale(10, 10, 10);
+  EXPECT_EQ(scene->PickAtScreen(512, 384, 1, 1)->objectIndex, enemy->GetHandle());
+  EXPECT_EQ(scene->PickAtScreen(512, 100, 1, 1)->objectIndex, sky->GetHandle());
+  EXPECT_EQ(probe(99, ITVScene::kSolidTest)->objectIndex, enemy->GetHandle()) << "the first object found wins a tie";
+}
+
 TEST_F(SceneTest, RayCollisionMeetsSkinnedActorsInTheirCurrentPose) {
   // The figure's arm is at rest at model (0, 3, 0) and swings to (15, 3, 0) at 1 s and back
   // at 2 s; placed at (100, 0, 0) with scale 2, the arm is at world x 100, then 130.

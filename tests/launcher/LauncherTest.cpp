@@ -127,6 +127,29 @@ TEST_F(Launcher, WindowPictureAndCaptions) {
     for (int x = spot.Left; x < spot.Left + spot.Width; ++x) ASSERT_EQ(at(x, y, 2), 40);
 }
 
+// The captions fit the 292-pixel window whatever font stands in for Tahoma: each link's area
+// ends inside the window, and each caption's ink ends at its area (a glyph may overhang it by
+// a pixel), clear of the window's last column.
+TEST_F(Launcher, CaptionsFitInsideTheWindow) {
+  Start();
+  const auto& pic = Form1->Picture();
+  auto painted = [&](int x, int y) {
+    const std::uint8_t* p = &pic[(std::size_t(y) * 292 + std::size_t(x)) * 3];
+    return p[0] != x * 255 / 291 || p[1] != y * 255 / 479 || p[2] != 40;
+  };
+  for (int i = 0; i < 3; ++i) {
+    const TLabel& l = Form1->Labels[std::size_t(i)];
+    EXPECT_LE(l.Left + l.Width, Form1->ClientWidth()) << "Label" << i + 1 << " is " << l.Width << " wide";
+    int right = -1;
+    for (int y = l.Top - 3; y < l.Top + l.Height + 3; ++y)
+      for (int x = l.Left; x < 292; ++x)
+        if (painted(x, y)) right = std::max(right, x);
+    EXPECT_GT(right, l.Left + l.Width / 2) << "Label" << i + 1;
+    EXPECT_LE(right, l.Left + l.Width) << "Label" << i + 1;
+    EXPECT_LT(right, Form1->ClientWidth() - 1) << "Label" << i + 1 << " touches the window's edge";
+  }
+}
+
 TEST_F(Launcher, HitAreasStartTheRightThing) {
   Start();
   struct Case {

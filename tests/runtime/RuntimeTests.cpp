@@ -141,6 +141,26 @@ TEST(Cp1250Test, PolishLettersRoundTrip) {
   EXPECT_EQ(rt::Utf8ToCp1250("日本\xff"), "???");
 }
 
+// Every lower-case letter of the code page becomes its capital; every other byte stays.
+TEST(Cp1250Test, UpperCaseCoversEveryLetterOfTheCodePage) {
+  const std::string lower = rt::Utf8ToCp1250("abcdefghijklmnopqrstuvwxyzšśťžźłąşľżŕáâăäĺćçčéęëěíîďđńňóôőöřůúűüýţ");
+  const std::string upper = rt::Utf8ToCp1250("ABCDEFGHIJKLMNOPQRSTUVWXYZŠŚŤŽŹŁĄŞĽŻŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢ");
+  ASSERT_EQ(lower.size(), 66u);
+  ASSERT_EQ(lower.find('?'), std::string::npos);
+  ASSERT_EQ(upper.find('?'), std::string::npos);
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const std::size_t at = lower.find(c);
+    const char expected = at == std::string::npos ? c : upper[at];
+    EXPECT_EQ(rt::Cp1250UpperCase(std::string(1, c)), std::string(1, expected))
+        << "byte " << b << " (" << rt::Cp1250ToUtf8(std::string(1, c)) << ")";
+  }
+  // A Polish mission title, with the bytes that have no capital in the code page.
+  EXPECT_EQ(rt::Cp1250ToUtf8(rt::Cp1250UpperCase(rt::Utf8ToCp1250("Zażółć gęślą jaźń: 5 µm, Straße ÷ 2"))),
+            "ZAŻÓŁĆ GĘŚLĄ JAŹŃ: 5 µM, STRAßE ÷ 2");
+  EXPECT_EQ(rt::Cp1250UpperCase(std::string("a\0b", 3)), std::string("A\0B", 3));
+}
+
 TEST(PathsTest, ComponentsMatchIgnoringCaseAndUnknownOnesStayAsWritten) {
   TempDir dir;
   std::filesystem::create_directory(dir / "graphics");

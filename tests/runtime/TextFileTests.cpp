@@ -59,6 +59,51 @@ TEST(TextReaderTest, ANumberLineWithoutANumberIsAnError) {
   }
 }
 
+TEST(TextReaderTest, RealNumbersFollowTheSameRulesWithAPointAsSeparator) {
+  struct Case {
+    const char* text;
+    double first, second;
+  } cases[] = {
+      {"0.9\r\n1.25 units\r\n", 0.9, 1.25},
+      {"  \t-2.5\n\n\n  +.5", -2.5, 0.5},
+      {"3\n7.\n", 3.0, 7.0},
+      {"1e3\n-2.5E-2 x\n", 1000.0, -0.025},
+      {"0.1\t1,5\n0\n", 0.1, 0.0},  // "1,5" is the rest of the first line
+      {"42", 42.0, 0.0},
+      {"", 0.0, 0.0},
+      {"\n\n  \n", 0.0, 0.0},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    testfiles::WriteText(dir / "n.txt", c.text);
+    rt::TextReader r(dir / "n.txt");
+    EXPECT_DOUBLE_EQ(r.ReadReal(), c.first) << c.text;
+    EXPECT_DOUBLE_EQ(r.ReadReal(), c.second) << c.text;
+  }
+  // An enemy type file: labels on the odd lines, the scale on line 4 and an integer on line 6.
+  testfiles::WriteText(dir / "type.dat", "; enemy type\r\nSaucer\r\n; model scale\r\n0.9\r\n; turn\r\n90\r\n");
+  rt::TextReader r(dir / "type.dat");
+  for (int i = 0; i < 3; ++i) r.SkipLine();
+  EXPECT_DOUBLE_EQ(r.ReadReal(), 0.9);
+  r.SkipLine();
+  EXPECT_EQ(r.ReadInt(), 90);
+}
+
+TEST(TextReaderTest, ARealNumberLineWithoutANumberIsAnError) {
+  TempDir dir;
+  for (const char* text : {"; model scale\n", "0,9\n", ".\n", "-\n", "1.2.3\n", "1e\n", "1e+\n", "e5\n", "0x1p3\n",
+                           "inf\n", "nan\n", "1e999\n", "0.9x\n", "- 1.5\n"}) {
+    testfiles::WriteText(dir / "n.txt", text);
+    rt::TextReader r(dir / "n.txt");
+    try {
+      r.ReadReal();
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const rt::EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode, 106) << text;
+    }
+  }
+}
+
 TEST(TextReaderTest, MissingFileIsFileNotFound) {
   TempDir dir;
   try {

@@ -42,6 +42,22 @@ bool RayBox(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& lo, 
   return true;
 }
 
+float WindingNumber(const std::vector<glm::vec3>& tri, const glm::vec3& p) {
+  // The signed solid angle of each triangle seen from p (Van Oosterom and Strackee), summed
+  // over the whole surface and divided by the full sphere's 4 pi.
+  double total = 0.0;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    const glm::dvec3 a = glm::dvec3(tri[i]) - glm::dvec3(p);
+    const glm::dvec3 b = glm::dvec3(tri[i + 1]) - glm::dvec3(p);
+    const glm::dvec3 c = glm::dvec3(tri[i + 2]) - glm::dvec3(p);
+    const double la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+    const double num = glm::dot(a, glm::cross(b, c));
+    const double den = la * lb * lc + glm::dot(a, b) * lc + glm::dot(a, c) * lb + glm::dot(b, c) * la;
+    total += 2.0 * std::atan2(num, den);
+  }
+  return static_cast<float>(total / (4.0 * 3.14159265358979323846));
+}
+
 bool SegmentModel(const glm::vec3& start, const glm::vec3& end, const ModelData& model, const glm::mat4& world,
                   float& t) {
   if (model.Triangles.empty()) return false;

@@ -1,5 +1,7 @@
 #pragma once
 // Segment tests against triangles, boxes and model geometry.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "Model.h"
@@ -14,6 +16,11 @@ bool RayTriangle(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3&
 // with tEnter the first such t (0 when the origin is inside).
 bool RayBox(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& lo, const glm::vec3& hi,
             float tMax, float& tEnter);
+
+// How many times the closed surfaces of a triangle soup (faces wound counter-clockwise seen
+// from outside) wind around `p`: about 1 inside one surface, 0 outside, the number of surfaces
+// around `p` where several overlap. Holes and open sheets only blur the value near them.
+float WindingNumber(const std::vector<glm::vec3>& triangles, const glm::vec3& p);
 
 // The segment from `start` to `end` against a model's rest-pose triangles placed by
 // `world`. On a hit, `t` is the nearest hit's fraction of the segment (0..1).

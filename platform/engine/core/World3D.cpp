@@ -315,12 +315,13 @@ const std::vector<glm::vec3>& World3D::CollisionTriangles(SceneObject& o, glm::v
   return o.PosedTriangles;
 }
 
-bool World3D::SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindMask, int& index, glm::vec3& point) {
+bool World3D::SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindMask, bool solids, int& index,
+                         glm::vec3& point) {
   const glm::vec3 segLo = glm::min(start, end), segHi = glm::max(start, end);
   bool hit = false;
   float best = 2.0f;
   for (auto& [i, o] : Objects_) {
-    if (!(o->Kind & kindMask) || !o->Enabled || !o->Model || o->Model->Triangles.empty()) continue;
+    if (!(o->Kind & kindMask) || !o->Enabled || !o->RayTarget || !o->Model || o->Model->Triangles.empty()) continue;
     glm::vec3 lo, hi;
     const std::vector<glm::vec3>& tris = CollisionTriangles(*o, lo, hi);
     if (o->Parent != 0 || o->CacheVersion != o->Version) {
@@ -341,6 +342,12 @@ bool World3D::SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindM
     float enter;
     const glm::vec3 bpad = (hi - lo) * 1e-4f + glm::vec3(1e-4f);
     if (!RayBox(ol, dl, lo - bpad, hi + bpad, 1.0f, enter) || enter >= best) continue;
+    if (solids && enter == 0.0f && WindingNumber(tris, ol) > 0.5f) {
+      best = 0.0f;
+      index = o->Index;
+      hit = true;
+      continue;
+    }
     for (size_t k = 0; k + 2 < tris.size(); k += 3) {
       float t;
       if (RayTriangle(ol, dl, tris[k], tris[k + 1], tris[k + 2], t) && t <= 1.0f && t < best) {

@@ -41,6 +41,10 @@ struct SceneObject {
   std::vector<int> MaterialTextures;  // engine texture of each model material
   std::shared_ptr<const TerrainData> Terrain;
   bool Enabled = true;
+  // Ray tests and screen picks meet the object only while this holds: the first SetFlagsA
+  // value, non-zero by default. Projectiles, shields and beams clear it so that the short
+  // rays cast from a bullet do not meet the bullet itself.
+  bool RayTarget = true;
   int Texture = 0;
   int Material = 0;
   glm::vec4 Colour{1.0f};
@@ -132,8 +136,11 @@ public:
   void RecordShadowPass();
   void RecordStep(SceneStep step);
 
-  // The nearest hit of the segment among enabled objects of the kinds in `kindMask`.
-  bool SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindMask, int& index, glm::vec3& point);
+  // The nearest hit of the segment among the enabled ray targets of the kinds in `kindMask`.
+  // With `solids`, a segment that starts inside an object's closed surface hits that object
+  // at its start; otherwise only crossing a face is a hit.
+  bool SegmentHit(const glm::vec3& start, const glm::vec3& end, int kindMask, bool solids, int& index,
+                  glm::vec3& point);
 
 
   EngineCore& Core;
