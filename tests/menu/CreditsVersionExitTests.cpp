@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -147,6 +148,20 @@ TEST_F(CreditsTest, WhileTheThemePlaysOnlyAClickOnBackEndsTheCredits) {
   EXPECT_FLOAT_EQ(GlowColour.a, 1);
   EXPECT_FLOAT_EQ(mf->GlowEffect->glowStrength, 0);
   EXPECT_FLOAT_EQ(mf->GlowEffect->glowSpread, 0);
+}
+
+TEST_F(CreditsTest, TheEndingSavesTheProfilesFirst) {
+  OpenCredits();
+  // The profile file becomes a folder with something in it: the save fails, and nothing of the
+  // ending after it happens.
+  std::filesystem::remove(ProfilesFile());
+  std::filesystem::create_directories(ProfilesFile() + "/x");
+  MenuFrame(kCreditsBackX, kCreditsBackY, true);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(ScreenState, Screen::Credits);
+  EXPECT_NE(mf->Globals->GetTexture("cr"), 0);
+  EXPECT_TRUE(MenuScene.CreditsLogo1->IsEnabled());
+  EXPECT_TRUE(mf->Music.Items(2).Playing());
 }
 
 TEST_F(CreditsTest, OnceTheThemeHasEndedPointingAtBackEndsThem) {
