@@ -36,6 +36,14 @@ TVColourRecord GlowColour;
 int EngineRunCount = 0;
 std::function<void()> LoadMissionPicture;
 
+void ResetEngineInitState() {
+  LanguageTexts.fill({});
+  SoundOn = MusicOn = JoystickOn = 0;
+  GlowColour = {};
+  EngineRunCount = 0;
+  LoadMissionPicture = nullptr;
+}
+
 namespace {
 
 // GameConfig.AntialiasLevel -> ITVEngine::SetAntialiasing (flag, samples); other levels make

@@ -33,6 +33,9 @@ extern TVColourRecord GlowColour;
 // Number of completed InitEngine runs in this program run (the first one switches sound and
 // music on).
 extern int EngineRunCount;
+// The texts, the switches, the glow colour, the run count and the mission-picture loader as
+// at program start.
+void ResetEngineInitState();
 
 // Creates every engine object into the main form's fields and configures them from
 // GameConfig, draws the loading screen and writes the log banner. A repeated run expects the

@@ -10,6 +10,11 @@ double LogoElapsed = 0;
 std::uint8_t LogoSoundsPlayed = 0;
 double TitleElapsed = 0;
 
+void ResetLogoState() {
+  LogoFade = LogoTint = LogoElapsed = TitleElapsed = 0;
+  LogoSoundsPlayed = 0;
+}
+
 namespace {
 
 void ReadMouse() {

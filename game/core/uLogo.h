@@ -8,6 +8,8 @@ extern double LogoTint;      // slow tint of the logo towards red, 0..1
 extern double LogoElapsed;   // seconds on the logo screen
 extern std::uint8_t LogoSoundsPlayed;
 extern double TitleElapsed;  // time on the title screen, in units of 1/0.9 s
+// The five globals as at program start.
+void ResetLogoState();
 
 // Screen 1: the logo fades in over the title picture; Enter, Space or Escape, a click after
 // 3 s, or 14 s lead to the title (with the menu theme and a 500 ms fade).

@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
+#include "uMissionState.h"
 #include "uProfiles.h"
 #include "uScores.h"
 
@@ -21,9 +22,14 @@ std::int32_t MouseX = 0, MouseY = 0;
 std::int16_t MouseBtn1 = 0, MouseBtn2 = 0, MouseBtn3 = 0, MouseBtn4 = 0;
 std::int32_t MouseWheel = 0;
 
-std::uint8_t TimeStop = 0;
-std::int32_t MissionSeconds = 0;
-TPlayerState PlayerState;
+void ResetMainState() {
+  EndedByError = false;
+  ScreenState = 0;
+  IntroPlaying = 0;
+  MouseX = MouseY = 0;
+  MouseBtn1 = MouseBtn2 = MouseBtn3 = MouseBtn4 = 0;
+  MouseWheel = 0;
+}
 
 namespace {
 

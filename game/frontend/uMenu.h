@@ -125,3 +125,7 @@ void ExitScreen();
 // the intro, when the settings are confirmed and when a mission is left. Needs the engine
 // objects, PilotSlot with its profile, and GameConfig.
 void BuildMenuScene();
+
+// The globals of this header as at program start: highlights, the caption sequence, the
+// credits scroll, the menu scene's objects released, the help page and the mission record.
+void ResetMenuState();

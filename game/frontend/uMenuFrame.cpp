@@ -13,6 +13,12 @@ double MenuLightPulse = 0;
 std::uint8_t MenuLightDir = 0;
 double BackHighlight = 0;
 
+void ResetMenuFrameState() {
+  MenuLightPulse = 0;
+  MenuLightDir = 0;
+  BackHighlight = 0;
+}
+
 namespace {
 
 constexpr double kPulseRise = 0.0025;

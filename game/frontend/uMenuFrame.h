@@ -24,6 +24,8 @@ extern std::uint8_t MenuLightDir;
 // Highlight of the standard back button, 0 .. 0.7; one value shared by every screen that has
 // that button.
 extern double BackHighlight;
+// The three values as at program start.
+void ResetMenuFrameState();
 
 // Hover values that the highlight of a button jumps to while the pointer is on it.
 constexpr double kBackHover = 0.7;

@@ -22,6 +22,24 @@ std::uint8_t IntroCaptionPhase = 0;
 double IntroCaptionFade = 0;
 double CreditsScroll = 0;
 
+void ResetMenuState() {
+  MenuItemHighlight.fill(0);
+  LastHoveredItem = 0;
+  IntroCaptionPhase = 0;
+  IntroCaptionFade = 0;
+  CreditsScroll = 0;
+  MenuScene = TMenuScene{};
+  CarouselAngle = CarouselTurn = 0;
+  HelpPageNo = 0;
+  HelpPageLoaded = false;
+  HelpTurnDelay = 0;
+  HelpPage = THelpPage{};
+  MissionRecord = TMissionRecord{};
+  SettingsPage = 0;
+  SettingsRowHighlight.fill(0);
+  SettingsClickDelay = 0;
+}
+
 namespace {
 
 constexpr int kItems = 7;

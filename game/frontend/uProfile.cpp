@@ -16,6 +16,11 @@
 double ProfileLightPulse = 0;
 std::uint8_t ProfileLightDir = 0;
 
+void ResetProfileState() {
+  ProfileLightPulse = 0;
+  ProfileLightDir = 0;
+}
+
 namespace {
 
 constexpr std::size_t kNameCapacity = 40;

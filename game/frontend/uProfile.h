@@ -6,6 +6,8 @@
 // 0.01 .. 0.99, ProfileLightDir 0 while it rises and 1 while it falls.
 extern double ProfileLightPulse;
 extern std::uint8_t ProfileLightDir;
+// The pulse as at program start.
+void ResetProfileState();
 
 // The new-pilot name entry: renders its own frames until a non-empty name is confirmed with
 // Enter, then creates the pilot in the first free slot (ship type 1, mission 0), saves the

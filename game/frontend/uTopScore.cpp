@@ -21,6 +21,8 @@
 
 double SubmitHighlight = 0;
 
+void ResetTopScoreState() { SubmitHighlight = 0; }
+
 namespace {
 
 constexpr double kBackdropSpin = -0.003;

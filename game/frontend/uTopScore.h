@@ -8,6 +8,8 @@
 void TopScoreScreen();
 // Highlight 0 .. 0.7 of the submit button.
 extern double SubmitHighlight;
+// The screen's globals as at program start.
+void ResetTopScoreState();
 
 // The submitter started by the submit button: the program "submit" of the game's own folder.
 std::string SubmitterPath();

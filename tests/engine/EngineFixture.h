@@ -20,9 +20,12 @@ protected:
     tvtest::ClearFrames();
     engine = CoTVEngine();
     engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, nullptr);
+    // A folder of its own for every test run, also a repeated one: the engine starts a log
+    // file anew only the first time in the process that it is named.
+    static int runs = 0;
     dir = std::filesystem::temp_directory_path() /
           ("skv_engine_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++runs));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {

@@ -10,12 +10,10 @@
 #include "Canvas.h"
 #include "MessageBox.h"
 #include "Paths.h"
-#include "uConfig.h"
 #include "uEngineInit.h"
-#include "uLogo.h"
 #include "uMain.h"
 #include "uMenu.h"
-#include "uProfiles.h"
+#include "uRunState.h"
 
 namespace fs = std::filesystem;
 
@@ -39,38 +37,25 @@ const std::string& MasterFolder() {
   return folder.path;
 }
 
-void ResetGameGlobals() {
-  ScreenState = 0;
-  IntroPlaying = 0;
-  MouseX = MouseY = 0;
-  MouseBtn1 = MouseBtn2 = MouseBtn3 = MouseBtn4 = 0;
-  MouseWheel = 0;
-  LogoFade = LogoTint = LogoElapsed = TitleElapsed = 0;
-  LogoSoundsPlayed = 0;
-  SoundOn = MusicOn = JoystickOn = 0;
-  EngineRunCount = 0;
-  EndedByError = false;
-  GameConfig = TGameConfig{};
-  PilotProfiles = TPilotProfiles{};
-  PilotSlot = 1;
-  MissionIndex = 0;
-}
-
 }  // namespace
 
 void GameTest::SetUp() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::string master = MasterFolder();
+  // A folder of its own for every run, also for a test repeated or set up again in this
+  // process: the engine starts a log file anew only the first time a run names it.
+  static int runs = 0;
   folder_ = master.substr(0, master.size() - 1) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(++runs) + "/";
   fs::remove_all(folder_);
   fs::copy(master, folder_, fs::copy_options::recursive);
   oldCwd_ = fs::current_path().string();
   fs::current_path(folder_);
   rt::SetProgramFolder(folder_);
 
-  ResetGameGlobals();
+  // Each test is a new run of the program, whatever ran before it in this process.
+  ResetRunState();
   tvtest::UseRenderer(tvcore::RendererKind::Null);
   tvtest::SetFixedFrameTime(kFrameMs);
   tvtest::ResetInput();

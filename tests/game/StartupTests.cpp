@@ -20,6 +20,7 @@
 #include "uMain.h"
 #include "uMeasureText.h"
 #include "uMenu.h"
+#include "uMissionState.h"
 #include "uProfiles.h"
 
 namespace fs = std::filesystem;
@@ -439,7 +440,6 @@ TEST_F(GameTest, TheTimersCountPlayTimeAndTheMissionClockWithRegenerationAndCaps
     EXPECT_EQ(PlayerState.Armour, c.armourAfter);
     EXPECT_EQ(MissionSeconds, c.secondsAfter);
   }
-  TimeStop = 0;
 }
 
 TEST_F(GameTest, WithoutKeyboardFocusNoFrameRuns) {

@@ -8,41 +8,6 @@
 #include "uMain.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
-#include "uProfile.h"
-#include "uTopScore.h"
-
-namespace {
-
-// The menu's globals live for the whole run of the program; each test starts a new run.
-void ResetMenuGlobals() {
-  MenuItemHighlight.fill(0);
-  LastHoveredItem = 0;
-  IntroCaptionPhase = 0;
-  IntroCaptionFade = 0;
-  CreditsScroll = 0;
-  MenuLightPulse = 0;
-  MenuLightDir = 0;
-  BackHighlight = 0;
-  ProfileLightPulse = 0;
-  ProfileLightDir = 0;
-  MenuScene = TMenuScene{};
-  CarouselAngle = CarouselTurn = 0;
-  HelpPageNo = 0;
-  HelpPageLoaded = false;
-  HelpTurnDelay = 0;
-  HelpPage = THelpPage{};
-  SettingsPage = 0;
-  SettingsRowHighlight.fill(0);
-  SettingsClickDelay = 0;
-  SubmitHighlight = 0;
-}
-
-}  // namespace
-
-void MenuTest::SetUp() {
-  GameTest::SetUp();
-  ResetMenuGlobals();
-}
 
 void MenuTest::StartToMainMenu() {
   // Long frames take the logo, the title and their fades quickly; the menu then runs at

@@ -13,8 +13,6 @@
 
 class MenuTest : public GameTest {
 protected:
-  void SetUp() override;
-
   // From the intro through the logo and title screens to the first main-menu frame.
   void StartToMainMenu();
   // Moves the pointer to (x, y) with the first button held or not, at once.

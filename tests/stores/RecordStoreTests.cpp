@@ -41,13 +41,7 @@ Bytes StoreBytes(const RecordStore& s, std::size_t size) {
 
 }  // namespace
 
-class RecordStoreTest : public StoreTest {
-protected:
-  void SetUp() override {
-    StoreTest::SetUp();
-    PilotSlot = 1;
-  }
-};
+using RecordStoreTest = StoreTest;
 
 TEST_F(RecordStoreTest, LongerFileLoadsItsFirstRecordAndSaveWritesItBackExactly) {
   for (const auto& s : AllStores()) {

@@ -9,10 +9,13 @@
 #include "Errors.h"
 #include "Paths.h"
 #include "TestFiles.h"
+#include "uRunState.h"
 
 class StoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Each test starts from the game's state at program start, whatever ran before it.
+    ResetRunState();
     oldFolder_ = rt::ProgramFolder();
     rt::SetProgramFolder(dir_.Folder());
     std::filesystem::create_directory(dir_ / "graphics");

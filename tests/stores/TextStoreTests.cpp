@@ -37,9 +37,6 @@ class TextStoreTest : public StoreTest {
 protected:
   void SetUp() override {
     StoreTest::SetUp();
-    for (auto& t : LanguageTexts) t = {};
-    MissionRecord = TMissionRecord{};
-    GameConfig = TGameConfig{};
     GameConfig.SetLanguage("english");
   }
 };

@@ -36,6 +36,8 @@ protected:
     chmod(opener.c_str(), 0755);
     setenv("SKARVELIN_OPENER", opener.c_str(), 1);
     app::SetMessageBoxHook([this](const std::string& c, const std::string& t) { boxes.push_back(c + ": " + t); });
+    // Each test is a new run of the submitter, whatever an earlier test left in the table.
+    ResetScoresState();
   }
   void TearDown() override {
     app::Application->DestroyForms();

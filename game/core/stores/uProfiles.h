@@ -84,6 +84,8 @@ extern TPilotProfiles PilotProfiles;
 extern std::int32_t PilotSlot;
 // The current pilot's mission, counted from 0.
 extern std::int32_t MissionIndex;
+// The three globals as at program start: zero profiles, pilot 1, mission 0.
+void ResetProfilesState();
 
 // Replaces PilotProfiles with the first 716 bytes of "Graphics\i_spec7.dds" (opened for
 // reading and writing), turns every ship type 0 into 3 and sets MissionIndex from the

@@ -48,6 +48,8 @@ struct TGameConfig {
 
 // The live configuration: zero until LoadConfig, read directly by every other module.
 extern TGameConfig GameConfig;
+// GameConfig as at program start (all zero).
+void ResetConfigState();
 
 // Replaces the whole of GameConfig with the first 48 bytes of "config.dat" (opened for
 // reading and writing). Raises rt::EInOutError; a short file has already copied its bytes.

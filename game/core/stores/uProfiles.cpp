@@ -10,6 +10,12 @@ TPilotProfiles PilotProfiles;
 std::int32_t PilotSlot = 1;
 std::int32_t MissionIndex = 0;
 
+void ResetProfilesState() {
+  PilotProfiles = TPilotProfiles{};
+  PilotSlot = 1;
+  MissionIndex = 0;
+}
+
 namespace {
 constexpr std::string_view kFillerHead =
     "@QX.SKARVELIN.PROFILES->@##@RR#@P%%!!^!^^%_V_C%_OXC_%_VO_HCH^L$_!_OT_!V OXLLGERTCKH";

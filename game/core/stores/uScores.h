@@ -42,6 +42,8 @@ private:
 
 // The live table: zero until LoadTopScores.
 extern TTopScoreTable TopScoreTable;
+// TopScoreTable as at program start (all zero).
+void ResetScoresState();
 
 // The table file's path: the program folder + "Graphics\i_spec6.dds".
 std::string TopScoresPath();

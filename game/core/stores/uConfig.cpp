@@ -5,6 +5,8 @@
 
 TGameConfig GameConfig;
 
+void ResetConfigState() { GameConfig = TGameConfig{}; }
+
 namespace {
 std::string ConfigPath() { return rt::ProgramPath("config.dat"); }
 }  // namespace

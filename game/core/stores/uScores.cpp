@@ -8,6 +8,8 @@
 
 TTopScoreTable TopScoreTable;
 
+void ResetScoresState() { TopScoreTable = TTopScoreTable{}; }
+
 namespace {
 
 // The filler line: literals and random numbers by turns; a piece with a range is a number.
