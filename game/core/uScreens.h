@@ -73,6 +73,7 @@ inline constexpr std::array kScreens{
     TScreenEntry{Screen::Settings, SettingsScreen},
     TScreenEntry{Screen::TopScore, TopScoreScreen},
     TScreenEntry{Screen::Help, HelpScreen},
+    TScreenEntry{Screen::MissionFrame, MissionFrame},
     TScreenEntry{Screen::Exit, ExitScreen},
     TScreenEntry{Screen::Version, VersionScreen},
 };

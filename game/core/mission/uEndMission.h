@@ -5,3 +5,10 @@
 // frame, clears the mission's records, tears the mission scene down (the engine stays),
 // rebuilds the menu scene, switches to the menu music; ends with ScreenState 120.
 void LeaveMission();
+
+// The end-of-mission summary: rates the mission, rewards and saves the pilot, then leaves the
+// mission; sets ScreenState before it returns. Called by the mission frame's end test and at
+// the end of BossDestroyedSequence.
+void MissionSummaryScreen();
+// The camera sequence around the exploding boss; ends by calling MissionSummaryScreen.
+void BossDestroyedSequence();

@@ -34,3 +34,18 @@ extern TParticleEmitter BossEmitter;
 
 // The star emitter of the ambient, made off on every map.
 extern TParticleEmitter StarEmitter;
+
+// ---- The loaders, called by LoadMission ----
+#include <string>
+// The four particle textures.
+void LoadParticleTextures();
+// Fills PowerupTemplates slot k (1..3).
+void LoadPowerupTemplate(std::int32_t k);
+// Makes PlayerState.ShieldMesh and PlayerState.BeamMesh.
+void CreateShield();
+// Fills ShotTemplates slot index from models\guns\<name>.tvm.
+void LoadGunTemplate(std::int32_t index, const std::string& name);
+// Fills ShotTemplates slot index with the shot `name` of alien ship model m.
+void LoadEnemyShotTemplate(std::int32_t m, std::int32_t index, const std::string& name);
+// Makes "mainlight" and StarEmitter.
+void CreateAmbient();

@@ -1,0 +1,14 @@
+#pragma once
+// Scenery turrets, enemy shots, player bullets and their hits.
+#include <cstdint>
+
+// Puts one enemy shot into the first free slot of Shots 1..99; nothing when all are busy.
+void SpawnShot(std::uint8_t templ, double x, double y, double z, double damage, double vx, double vz);
+// Fires one enemy shot from (x, y, z) with lateral factor v; n is the firing enemy's slot, or -1.
+void EnemyFire(std::int32_t n, double x, double y, double z, double v);
+// The slot of the closest live enemy ahead of the ship; 255 when there is none.
+std::uint8_t NearestEnemy();
+// The explosion of enemy n.
+void DestroyEnemy(std::int32_t n);
+// CameraShake += 5.
+void AddCameraShake();
