@@ -5,8 +5,10 @@
 
 #include "ApplicationEvents.h"
 #include "Clock.h"
+#include "DisplayConnection.h"
 #include "Form.h"
 #include "MessageBox.h"
+#include "Termination.h"
 #include "Timer.h"
 
 namespace app {
@@ -51,6 +53,7 @@ void TApplication::Initialize() {
   if (!initialized_) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+    WatchDisplayConnection();
     initialized_ = true;
   }
   DestroyForms();
@@ -93,10 +96,7 @@ TForm* TApplication::FormOfWindow(Uint32 windowId) const {
 void TApplication::Dispatch(const SDL_Event& ev) {
   for (std::size_t i = 0; i < watchers_.size(); ++i) watchers_[i].second(ev);
   if (ev.type == SDL_QUIT) {
-    if (mainForm_ && mainForm_->Visible())
-      mainForm_->Close();
-    else
-      Terminate();
+    Quit();
     return;
   }
   if (!IsWindowEvent(ev)) return;
@@ -146,6 +146,13 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::Quit() {
+  if (mainForm_ && mainForm_->Visible())
+    mainForm_->Close();
+  else
+    Terminate();
+}
 
 void TApplication::ShowMainForm() {
   if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
@@ -209,6 +216,18 @@ std::string ExceptionMessage(std::exception_ptr e) {
 void TApplication::ShowException(std::exception_ptr e) { ShowErrorBox(Title, ExceptionMessage(e)); }
 
 void TApplication::HandleException(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const rt::ETerminate&) {
+    // Not an error: the program was asked to end while a loop rendered frames on its own.
+    try {
+      Quit();
+    } catch (...) {
+      Terminate();
+    }
+    return;
+  } catch (...) {
+  }
   bool handled = false;
   for (std::size_t i = 0; i < appEvents_.size(); ++i) {
     if (!appEvents_[i]->OnException) continue;

@@ -67,6 +67,10 @@ public:
   void ProcessMessages();
   // Asks the message loop to end; it ends when it next looks for a message.
   void Terminate();
+  // The program is asked to end (SDL's quit event: SIGTERM, SIGINT, the last window closed,
+  // or rt::ETerminate raised inside a frame): closes the main form as its close box would,
+  // or terminates when it is not shown.
+  void Quit();
   bool Terminated() const { return terminated_; }
   // Shows the main form, then processes messages and idle passes until terminated.
   // Destroys every form before it returns.
@@ -75,7 +79,8 @@ public:
   void ShowMainForm();
 
   // The one place exceptions go: the OnException handlers of the application-events
-  // components when there are any, else ShowException.
+  // components when there are any, else ShowException. rt::ETerminate is no error: it
+  // quits (see Quit).
   void HandleException(std::exception_ptr e);
   // The standard error box with the exception's message and Title as caption.
   void ShowException(std::exception_ptr e);

@@ -43,6 +43,20 @@ void ForEachCodePoint(const char* s, F&& f) {
   }
 }
 
+// The keys that type a control character (they send no text input): Enter, Escape,
+// Backspace and Tab; 0 for any other key.
+char32_t ControlCharacter(SDL_Scancode key) {
+  switch (key) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return U'\r';
+    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_BACKSPACE: return U'\b';
+    case SDL_SCANCODE_TAB: return U'\t';
+    default: return 0;
+  }
+}
+
 SDL_Cursor* SystemCursor(TCursorShape shape) {
   static SDL_Cursor* arrow = nullptr;
   static SDL_Cursor* hand = nullptr;
@@ -176,6 +190,10 @@ void TForm::HandleEvent(const SDL_Event& ev) {
       break;
     case SDL_TEXTINPUT:
       if (OnKeyPress) ForEachCodePoint(ev.text.text, [&](char32_t c) { OnKeyPress(c); });
+      break;
+    case SDL_KEYDOWN:
+      if (OnKeyPress)
+        if (char32_t c = ControlCharacter(ev.key.keysym.scancode)) OnKeyPress(c);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.button == SDL_BUTTON_LEFT) leftDown_ = true;

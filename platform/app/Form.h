@@ -48,8 +48,9 @@ public:
   // The form is closing (the user closed the window or Close was called). Closing the main
   // form ends the application's message loop.
   std::function<void()> OnClose;
-  // A key that types a character (SDL text input): one call per character typed. Keys that
-  // type nothing (arrows, function keys, Escape) never come here.
+  // A key that types a character: one call per character of SDL's text input, and Enter
+  // ('\r'), Escape (27), Backspace ('\b') and Tab ('\t'), which type control characters.
+  // Keys that type nothing (arrows, function keys, Shift) never come here.
   std::function<void(char32_t key)> OnKeyPress;
   // A click with the left button (pressed and released in the window), at client
   // coordinates.

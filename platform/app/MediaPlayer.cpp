@@ -27,6 +27,43 @@ std::string AvErrorText(int err) {
   av_strerror(err, buf, sizeof buf);
   return buf;
 }
+
+// Owners of the FFmpeg and SDL objects the player holds.
+struct FormatCloser {
+  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFreer {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ScalerFreer {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct TextureDestroyer {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct RendererDestroyer {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDestroyer>;
+
+// Opens a media file for reading; a null pointer and the error code when it cannot.
+FormatPtr OpenInput(const std::string& file, int& err) {
+  AVFormatContext* raw = nullptr;
+  err = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);  // frees `raw` itself on failure
+  return FormatPtr(err < 0 ? nullptr : raw);
+}
 }  // namespace
 
 struct TMediaPlayer::Impl {
@@ -36,17 +73,17 @@ struct TMediaPlayer::Impl {
   std::int64_t lengthMs = 0;
 
   // Video stream, decoded as it plays.
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
+  FormatPtr format;
+  CodecPtr codec;
   int videoStream = -1;
   double fps = 25.0;
   int frameCount = 0;
   int decodedIndex = -1;  // display-order index of the frame in `frame`
   bool decoderAtEnd = false;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  SwsContext* sws = nullptr;
-  AVFrame* yuv = nullptr;  // the frame converted to YUV 4:2:0 when the stream has another format
+  FramePtr frame;
+  PacketPtr packet;
+  ScalerPtr sws;
+  FramePtr yuv;  // the frame converted to YUV 4:2:0 when the stream has another format
   int framesShown = 0;
 
   // Sound.
@@ -56,35 +93,33 @@ struct TMediaPlayer::Impl {
 
   // Drawing.
   TForm* display = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  RendererPtr renderer;
+  TexturePtr texture;
 
   // Playback clock.
   bool playing = false;
-  std::uint64_t startMs = 0;     // clock time of position 0 while playing
+  std::int64_t startMs = 0;      // clock time of position 0 while playing; negative while
+                                 // the position is ahead of the clock (early in the run)
   std::int64_t heldPosition = 0; // position while not playing
   int pollerId = 0;
 
   ~Impl() { CloseAll(); }
 
   void CloseVideo() {
-    if (sws) sws_freeContext(sws);
-    sws = nullptr;
-    if (yuv) av_frame_free(&yuv);
-    if (frame) av_frame_free(&frame);
-    if (packet) av_packet_free(&packet);
-    if (codec) avcodec_free_context(&codec);
-    if (format) avformat_close_input(&format);
+    sws.reset();
+    yuv.reset();
+    frame.reset();
+    packet.reset();
+    codec.reset();
+    format.reset();
     videoStream = -1;
     decodedIndex = -1;
     decoderAtEnd = false;
   }
 
   void CloseSurface() {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = nullptr;
-    if (renderer) SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    texture.reset();
+    renderer.reset();
   }
 
   void StopSound() {
@@ -116,39 +151,44 @@ struct TMediaPlayer::Impl {
 
   std::int64_t CurrentPosition() const {
     if (!playing) return heldPosition;
-    std::uint64_t now = NowMs();
-    std::int64_t p = now > startMs ? std::int64_t(now - startMs) : 0;
-    return std::min(p, lengthMs);
+    return std::clamp<std::int64_t>(ClockMs() - startMs, 0, lengthMs);
   }
+
+  // The application's clock as a signed number, so that positions can be taken off it.
+  static std::int64_t ClockMs() { return static_cast<std::int64_t>(NowMs()); }
+
+  EMediaError Failure(int err) const { return EMediaError("Cannot play the file " + file + ": " + AvErrorText(err)); }
 
   // Opens the video stream for decoding from its first frame.
   void OpenVideoDecoder() {
     CloseVideo();
-    int err = avformat_open_input(&format, file.c_str(), nullptr, nullptr);
-    if (err < 0) throw EMediaError("Cannot play the file " + file + ": " + AvErrorText(err));
-    err = avformat_find_stream_info(format, nullptr);
-    if (err < 0) throw EMediaError("Cannot play the file " + file + ": " + AvErrorText(err));
+    int err = 0;
+    format = OpenInput(file, err);
+    if (!format) throw Failure(err);
+    err = avformat_find_stream_info(format.get(), nullptr);
+    if (err < 0) throw Failure(err);
     const AVCodec* dec = nullptr;
-    videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
+    videoStream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
     if (videoStream < 0 || !dec) {
       videoStream = -1;
       return;
     }
-    codec = avcodec_alloc_context3(dec);
-    avcodec_parameters_to_context(codec, format->streams[videoStream]->codecpar);
-    err = avcodec_open2(codec, dec, nullptr);
-    if (err < 0) throw EMediaError("Cannot play the file " + file + ": " + AvErrorText(err));
-    AVRational rate = av_guess_frame_rate(format, format->streams[videoStream], nullptr);
+    codec.reset(avcodec_alloc_context3(dec));
+    frame.reset(av_frame_alloc());
+    packet.reset(av_packet_alloc());
+    if (!codec || !frame || !packet) throw Failure(AVERROR(ENOMEM));
+    err = avcodec_parameters_to_context(codec.get(), format->streams[videoStream]->codecpar);
+    if (err >= 0) err = avcodec_open2(codec.get(), dec, nullptr);
+    if (err < 0) throw Failure(err);
+    AVRational rate = av_guess_frame_rate(format.get(), format->streams[videoStream], nullptr);
     if (rate.num > 0 && rate.den > 0) fps = av_q2d(rate);
-    frame = av_frame_alloc();
-    packet = av_packet_alloc();
   }
 
   // Decodes the next frame in display order into `frame`; false at the end of the stream.
   bool DecodeNext() {
     if (decoderAtEnd) return false;
     while (true) {
-      int r = avcodec_receive_frame(codec, frame);
+      int r = avcodec_receive_frame(codec.get(), frame.get());
       if (r == 0) {
         ++decodedIndex;
         return true;
@@ -162,17 +202,17 @@ struct TMediaPlayer::Impl {
       }
       // Needs more input.
       while (true) {
-        int rr = av_read_frame(format, packet);
+        int rr = av_read_frame(format.get(), packet.get());
         if (rr < 0) {
-          avcodec_send_packet(codec, nullptr);
+          avcodec_send_packet(codec.get(), nullptr);
           break;
         }
         if (packet->stream_index == videoStream) {
-          avcodec_send_packet(codec, packet);
-          av_packet_unref(packet);
+          avcodec_send_packet(codec.get(), packet.get());
+          av_packet_unref(packet.get());
           break;
         }
-        av_packet_unref(packet);
+        av_packet_unref(packet.get());
       }
     }
   }
@@ -180,54 +220,58 @@ struct TMediaPlayer::Impl {
   // Counts the frames of the video stream (container durations of MPEG program streams
   // are one frame short).
   int CountFrames() {
-    AVFormatContext* f = nullptr;
-    if (avformat_open_input(&f, file.c_str(), nullptr, nullptr) < 0) return 0;
+    int err = 0;
+    FormatPtr f = OpenInput(file, err);
+    if (!f || avformat_find_stream_info(f.get(), nullptr) < 0) return 0;
+    PacketPtr p(av_packet_alloc());
+    if (!p) return 0;
     int count = 0;
-    if (avformat_find_stream_info(f, nullptr) >= 0) {
-      AVPacket* p = av_packet_alloc();
-      while (av_read_frame(f, p) >= 0) {
-        if (p->stream_index == videoStream) ++count;
-        av_packet_unref(p);
-      }
-      av_packet_free(&p);
+    while (av_read_frame(f.get(), p.get()) >= 0) {
+      if (p->stream_index == videoStream) ++count;
+      av_packet_unref(p.get());
     }
-    avformat_close_input(&f);
     return count;
   }
 
   void EnsureSurface() {
     if (renderer || !display || !display->Handle()) return;
-    renderer = SDL_CreateRenderer(display->Handle(), -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(display->Handle(), -1, SDL_RENDERER_SOFTWARE);
+    renderer.reset(SDL_CreateRenderer(display->Handle(), -1, 0));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(display->Handle(), -1, SDL_RENDERER_SOFTWARE));
   }
 
   void Present() {
     EnsureSurface();
     if (!renderer) return;
-    const AVFrame* src = frame;
+    const AVFrame* src = frame.get();
     if (frame->format != AV_PIX_FMT_YUV420P && frame->format != AV_PIX_FMT_YUVJ420P) {
       if (!yuv) {
-        yuv = av_frame_alloc();
-        yuv->format = AV_PIX_FMT_YUV420P;
-        yuv->width = frame->width;
-        yuv->height = frame->height;
-        av_frame_get_buffer(yuv, 0);
+        FramePtr converted(av_frame_alloc());
+        if (!converted) return;
+        converted->format = AV_PIX_FMT_YUV420P;
+        converted->width = frame->width;
+        converted->height = frame->height;
+        if (av_frame_get_buffer(converted.get(), 0) < 0) return;
+        yuv = std::move(converted);
       }
-      sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                 frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      // sws_getCachedContext frees the context it is given when it makes a new one.
+      sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+                                     frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                     nullptr));
       if (!sws) return;
-      sws_scale(sws, frame->data, frame->linesize, 0, frame->height, yuv->data, yuv->linesize);
-      src = yuv;
+      sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, yuv->data, yuv->linesize);
+      src = yuv.get();
     }
     if (!texture)
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, src->width, src->height);
+      texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, src->width,
+                                      src->height));
     if (!texture) return;
-    SDL_UpdateYUVTexture(texture, nullptr, src->data[0], src->linesize[0], src->data[1], src->linesize[1],
+    SDL_UpdateYUVTexture(texture.get(), nullptr, src->data[0], src->linesize[0], src->data[1], src->linesize[1],
                          src->data[2], src->linesize[2]);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);  // the whole client area
-    SDL_RenderPresent(renderer);
+    SDL_Renderer* r = renderer.get();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, texture.get(), nullptr, nullptr);  // the whole client area
+    SDL_RenderPresent(r);
     ++framesShown;
   }
 
@@ -274,7 +318,7 @@ void TMediaPlayer::Open() {
     throw EMediaError("Cannot find the file " + FileName);
   try {
     d_->OpenVideoDecoder();
-    bool hasAudio = av_find_best_stream(d_->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    bool hasAudio = av_find_best_stream(d_->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     if (d_->videoStream >= 0) {
       d_->frameCount = d_->CountFrames();
       d_->lengthMs = std::int64_t(std::llround(d_->frameCount * 1000.0 / d_->fps));
@@ -314,7 +358,7 @@ void TMediaPlayer::Play() {
   if (!d_->open) throw EMediaError("The media player has no open file");
   if (d_->playing) return;
   std::int64_t from = d_->heldPosition >= d_->lengthMs ? 0 : d_->heldPosition;
-  d_->startMs = NowMs() - std::uint64_t(from);
+  d_->startMs = Impl::ClockMs() - from;
   d_->playing = true;
   d_->StartSound(from);
   if (!d_->pollerId) {
@@ -339,7 +383,7 @@ std::int64_t TMediaPlayer::Position() const { return d_->CurrentPosition(); }
 void TMediaPlayer::SetPosition(std::int64_t ms) {
   ms = std::clamp<std::int64_t>(ms, 0, d_->lengthMs);
   if (d_->playing) {
-    d_->startMs = NowMs() - std::uint64_t(ms);
+    d_->startMs = Impl::ClockMs() - ms;
     d_->StartSound(ms);
     d_->Advance();
   } else {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "DisplayConnection.h"
+
 namespace app {
 namespace {
 MessageBoxHook g_hook;
@@ -27,6 +29,7 @@ std::string WithFullStop(const std::string& message) {
 void SetMessageBoxHook(MessageBoxHook hook) { g_hook = std::move(hook); }
 
 bool DisplayAvailable() {
+  if (DisplayLost()) return false;
   if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
   if (SDL_WasInit(SDL_INIT_VIDEO) && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) return false;
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");

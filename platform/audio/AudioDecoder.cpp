@@ -10,6 +10,8 @@ extern "C" {
 
 #include <memory>
 
+#include "LoadingTime.h"
+
 namespace audio {
 namespace {
 
@@ -38,6 +40,7 @@ struct PacketCloser {
 }  // namespace
 
 PcmBuffer DecodeAudioFile(const std::string& nativePath, int rate, int channels) {
+  rt::TLoading loading;
   auto fail = [&](const std::string& why) -> EAudioError {
     return EAudioError("Cannot load the sound file " + nativePath + ": " + why);
   };

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "core/EngineCore.h"
 #include "core/InputState.h"
 
@@ -65,11 +67,12 @@ void ITVInputEngine::SetMousePosition(std::int32_t x, std::int32_t y) {
   auto& core = tvcore::Current();
   auto& input = tvcore::InputState::Get();
   input.Warp(x, y);
-  // Move the system pointer too, while our window has it; the motion event this makes lands
-  // on the new position and so counts no movement.
+  // Move the system pointer too, while our window has it; the motion event this makes is
+  // the warp itself and counts no movement.
   if (core.window && SDL_GetMouseFocus() == core.window) {
     int wx, wy;
     input.LayoutToWindow(x, y, wx, wy);
+    input.ExpectWarpMotion(wx, wy);
     SDL_WarpMouseInWindow(core.window, wx, wy);
   }
 }
@@ -80,23 +83,13 @@ std::shared_ptr<JoystickManager> ITVInputEngine::GetJoystickManager() {
 }
 
 int JoystickManager::JoystickCount() {
-  int n = 0;
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    int all = SDL_NumJoysticks();
-    for (int i = 0; i < all; ++i)
-      if (SDL_IsGameController(i)) ++n;
-  }
-  return n + 1;
+  // Every joystick SDL sees, with or without a game-controller mapping.
+  const int devices = SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0;
+  return std::max(devices, 0) + 1;
 }
 
 std::shared_ptr<ITVGameController> JoystickManager::GetJoystick(int index) {
   if (index < 0) throw ETVError("GetJoystick: bad index " + std::to_string(index));
-  // The index counts game controllers only; find the matching SDL device index.
-  int device = -1;
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    int all = SDL_NumJoysticks(), seen = 0;
-    for (int i = 0; i < all && device < 0; ++i)
-      if (SDL_IsGameController(i) && seen++ == index) device = i;
-  }
-  return std::make_shared<ITVGameController>(device);
+  const int devices = SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0;
+  return std::make_shared<ITVGameController>(index < devices ? index : -1);
 }

@@ -12,19 +12,20 @@ class ITVInputEngine {
 public:
   // Starts reading the keyboard and mouse (and game controllers).
   void InitInput(TVFlag keyboard, TVFlag mouse);
-  // True while the key of that DirectInput scan code is held.
+  // True while the key of that DirectInput scan code is held, and for the reads of the next
+  // frame after a press that was released before it (see core/InputState.h).
   bool IsKeyDown(int scanCode);
-  // Pointer position, buttons (non-zero while held: 1 left, 2 right, 3 middle, 4 X1) and the
-  // wheel movement since the last GetMouseState.
+  // Pointer position, buttons (non-zero while held or pressed since the previous frame: 1
+  // left, 2 right, 3 middle, 4 X1) and the wheel movement since the previous mouse read.
   void GetMouseState(std::int32_t& x, std::int32_t& y, std::int16_t& button1, std::int16_t& button2,
                      std::int16_t& button3, std::int16_t& button4, std::int32_t& wheel);
-  // Pointer movement since the last GetMouseMove, buttons held and the wheel movement since
-  // the last GetMouseMove.
+  // Pointer movement and wheel movement since the previous mouse read (GetMouseState or
+  // GetMouseMove) or SetMousePosition, and the buttons as GetMouseState gives them.
   void GetMouseMove(std::int32_t& dx, std::int32_t& dy, std::int16_t& button1, std::int16_t& button2,
                     std::int16_t& button3, std::int16_t& button4, std::int32_t& wheel);
   void GetMousePosition(std::int32_t& x, std::int32_t& y);
-  // Moves the pointer; the move does not count as mouse movement and the next reads report
-  // the new position.
+  // Moves the pointer; the move is not mouse movement, movement and wheel so far are dropped,
+  // and the next reads report the new position.
   void SetMousePosition(std::int32_t x, std::int32_t y);
   std::shared_ptr<JoystickManager> GetJoystickManager();
 };

@@ -111,9 +111,12 @@ void ApplyToState(const InputEvent& ev) {
     case InputEvent::ButtonDown: input.SetButton(ev.code - 1, true); break;
     case InputEvent::ButtonUp: input.SetButton(ev.code - 1, false); break;
     case InputEvent::Wheel: input.AddWheel(ev.code); break;
-    case InputEvent::FocusLost: input.ReleaseAll(); break;
-    case InputEvent::Text:
-    case InputEvent::FocusGained: break;
+    case InputEvent::FocusLost:
+      input.ReleaseAll();
+      tvcore::FrameClock::FocusChanged(false);
+      break;
+    case InputEvent::FocusGained: tvcore::FrameClock::FocusChanged(true); break;
+    case InputEvent::Text: break;
   }
 }
 
@@ -164,6 +167,7 @@ std::size_t PendingInput() { return Script().size(); }
 void ResetInput() {
   Script().clear();
   tvcore::InputState::Get().Reset();
+  tvcore::FrameClock::FocusChanged(true);
 }
 
 void SetInputWindow(SDL_Window* window) { g_inputWindow = window; }

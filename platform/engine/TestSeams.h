@@ -61,7 +61,8 @@ void QueueIdle(int n);
 // Applies the next queued frame now; false when the script is empty.
 bool ApplyNextInput();
 std::size_t PendingInput();
-// Empties the script and releases every key and button (the pointer goes to (0, 0)).
+// Empties the script, releases every key and button (the pointer goes to (0, 0)) and gives
+// the frame clock the focus back.
 void ResetInput();
 // The window whose events scripted focus, key and text events name (default: the display
 // window of the current engine).

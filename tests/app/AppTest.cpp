@@ -15,6 +15,7 @@
 #include "MediaFixtures.h"
 #include "MediaPlayer.h"
 #include "MessageBox.h"
+#include "Termination.h"
 #include "TestFiles.h"
 #include "Timer.h"
 
@@ -182,11 +183,16 @@ TEST_F(AppTest, FormGetsTypedCharactersClicksFocusAndClose) {
   ev.text.windowID = form->WindowID();
   std::snprintf(ev.text.text, sizeof ev.text.text, "a\xc4\x99");  // "a" and "ę" in one event
   SDL_PushEvent(&ev);
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;  // an arrow key types nothing
-  key.key.windowID = form->WindowID();
-  key.key.keysym.scancode = SDL_SCANCODE_LEFT;
-  SDL_PushEvent(&key);
+  // Enter, Escape, Backspace and Tab type control characters; arrow, function and shift
+  // keys type nothing.
+  for (SDL_Scancode code : {SDL_SCANCODE_RETURN, SDL_SCANCODE_LEFT, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1,
+                            SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_TAB, SDL_SCANCODE_KP_ENTER}) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = form->WindowID();
+    key.key.keysym.scancode = code;
+    SDL_PushEvent(&key);
+  }
   SDL_Event down{}, up{};
   down.type = SDL_MOUSEBUTTONDOWN;
   down.button.button = SDL_BUTTON_LEFT;
@@ -204,7 +210,7 @@ TEST_F(AppTest, FormGetsTypedCharactersClicksFocusAndClose) {
   SDL_PushEvent(&focus);
   Application->ProcessMessages();
 
-  EXPECT_EQ(form->keys, std::u32string(U"a\u0119"));
+  EXPECT_EQ(form->keys, std::u32string(U"a\u0119\r\x1b\b\t\r"));
   EXPECT_EQ(form->clicks, (std::vector<std::pair<int, int>>{{10, 20}}));
   EXPECT_FALSE(form->Focused());
   form->SetFocused(true);
@@ -218,6 +224,30 @@ TEST_F(AppTest, FormGetsTypedCharactersClicksFocusAndClose) {
   Application->ProcessMessages();
   EXPECT_EQ(form->closes, 1);
   EXPECT_TRUE(Application->Terminated()) << "closing the main form ends the message loop";
+}
+
+// A request to end the program raised inside a frame is no error: the main form closes as
+// for its close box and the loop ends, without an error box or the exception handler.
+TEST_F(AppTest, ATerminationRequestClosesTheMainFormWithoutAnError) {
+  TestForm* form = nullptr;
+  Application->CreateForm(form);
+  Application->ShowMainForm();
+  int closed = 0;
+  form->OnClose = [&] { ++closed; };
+  TApplicationEvents events;
+  int errors = 0;
+  events.OnException = [&](std::exception_ptr) { ++errors; };
+  int passes = 0;
+  Application->OnIdle = [&](bool& done) {
+    done = false;
+    if (++passes == 3) throw rt::ETerminate();
+  };
+  Application->Run();
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(AppTest, RunCallsTheIdleHandlerUntilTerminated) {
@@ -314,6 +344,33 @@ TEST_F(AppTest, MediaPlayerPlaysToTheEndOnce) {
   EXPECT_EQ(mp.Position(), mp.Length());
   EXPECT_FALSE(mp.Playing());
   EXPECT_EQ(mp.FramesShown(), 0) << "no display was set";
+}
+
+// Early in the program's run the clock is still below the video's length: moving to the
+// end then ends the play at once.
+TEST_F(AppTest, MediaPlayerSkipsToTheEndWhileTheClockIsBelowTheLength) {
+  std::string dir = testfiles::MakeTempDir("video");
+  fixtures::WriteMpeg1(dir + "clip.mpg", 10, 32, 32, 25);
+  TMediaPlayer mp;
+  mp.FileName = dir + "clip.mpg";
+  mp.Open();
+  ASSERT_EQ(mp.Length(), 400);
+  now = 150;
+  mp.Play();
+  now = 250;
+  EXPECT_EQ(mp.Position(), 100);
+  mp.SetPosition(mp.Length());
+  EXPECT_EQ(mp.Position(), mp.Length());
+  Application->ProcessMessages();
+  EXPECT_EQ(mp.Position(), mp.Length());
+  EXPECT_FALSE(mp.Playing());
+
+  // Moving back while playing counts from the new position.
+  now = 0;
+  mp.Play();
+  mp.SetPosition(300);
+  now = 50;
+  EXPECT_EQ(mp.Position(), 350);
 }
 
 TEST_F(AppTest, MediaPlayerPlaysASoundFileAndReportsMissingFiles) {

@@ -1,9 +1,12 @@
 // The frame: clock, fades, the draw list the null renderer keeps, the cursor, the log and
 // the set-up calls every engine object accepts.
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "EngineFixture.h"
+#include "LoadingTime.h"
 #include "Random.h"
 #include "core/EngineCore.h"
 
@@ -47,6 +50,58 @@ TEST_F(FrameTest, FixedFrameTimeAndFadesOnTheFrameClock) {
   }
   EXPECT_TRUE(fade->IsFadeDone());
   EXPECT_TRUE(tvtest::LastFrame().Boxes().empty());
+}
+
+// Measured frame times are real time, however long, less the time the window spent without
+// the keyboard focus while no frame was presented and the time spent loading files.
+TEST_F(FrameTest, MeasuredFrameTimeHasNoCapAndLeavesOutTimeWithoutFocusOrLoading) {
+  double now = 1000;
+  tvcore::FrameClock::SetTimeSource([&now] { return now; });
+  tvtest::SetFixedFrameTime(-1);
+  tvcore::Current().clock = tvcore::FrameClock();
+  auto present = [&](double ms) {
+    now += ms;
+    engine->PresentFrame();
+    return engine->GetFrameTime();
+  };
+  EXPECT_FLOAT_EQ(present(16), 16.0f);
+  EXPECT_FLOAT_EQ(present(1000), 1000.0f) << "a slow frame counts in full";
+  EXPECT_FLOAT_EQ(present(5000), 5000.0f);
+
+  // In the background no frame runs; the screen goes on where it stopped.
+  now += 30;
+  tvcore::FrameClock::FocusChanged(false);
+  now += 60000;
+  tvcore::FrameClock::FocusChanged(true);
+  EXPECT_FLOAT_EQ(present(20), 50.0f);
+
+  // Frames that a loop of its own presents without the focus are ordinary frames.
+  tvtest::QueueInput({tvtest::Focus(false)});
+  EXPECT_FLOAT_EQ(present(10), 10.0f);  // the scripted focus loss arrives with this frame
+  EXPECT_FLOAT_EQ(present(40), 40.0f);
+  EXPECT_FLOAT_EQ(present(40), 40.0f);
+  now += 3000;
+  tvcore::FrameClock::FocusChanged(true);
+  EXPECT_FLOAT_EQ(present(25), 25.0f);
+
+  // Time spent loading files is not frame time: a screen that loaded does not jump ahead.
+  {
+    const double before = rt::LoadingMs();
+    {
+      rt::TLoading load;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      rt::TLoading nested;  // counted once
+    }
+    now += 3000;
+    const double loaded = rt::LoadingMs() - before;
+    EXPECT_GE(loaded, 20.0);
+    EXPECT_NEAR(present(16), 3016.0 - loaded, 0.01);
+  }
+
+  // The fixed frame time of the tests still wins.
+  tvtest::SetFixedFrameTime(16.0f);
+  EXPECT_FLOAT_EQ(present(700), 16.0f);
+  tvcore::FrameClock::SetTimeSource(nullptr);
 }
 
 TEST_F(FrameTest, TwoEffectsFadeIndependently) {

@@ -2,6 +2,9 @@
 // engine options taken from the configuration; the failures of start-up.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -11,6 +14,7 @@
 
 #include "Application.h"
 #include "Canvas.h"
+#include "Clock.h"
 #include "GameHarness.h"
 #include "MessageBox.h"
 #include "core/EngineCore.h"
@@ -181,6 +185,93 @@ TEST_F(GameTest, EnterSpaceOrEscapeLeaveTheLogoInItsFirstFrameOtherKeysDoNot) {
     EXPECT_EQ(ScreenState, c.leaves ? 2 : 1);
     EXPECT_EQ(LogoSoundsPlayed, 0);
   }
+}
+
+// Early in a run the clock is below the video's length; a skip must still go straight on to
+// the engine set-up in the next idle pass. Keys that type a character on Windows skip,
+// Enter, Escape, Backspace and Tab among them; keys that type nothing do not.
+TEST_F(GameTest, ASkipEarlyInTheRunGoesStraightOnToTheEngineSetUp) {
+  struct Case {
+    const char* name;
+    std::vector<tvtest::InputEvent> press;
+    bool skips;
+  };
+  const Case cases[] = {
+      {"click", {tvtest::Mouse(300, 200), tvtest::Button(1), tvtest::Button(1, false)}, true},
+      {"Enter", {tvtest::Key(kScanEnter), tvtest::Key(kScanEnter, false)}, true},
+      {"Escape", {tvtest::Key(kScanEscape), tvtest::Key(kScanEscape, false)}, true},
+      {"Backspace", {tvtest::Key(DIK_BACK), tvtest::Key(DIK_BACK, false)}, true},
+      {"Tab", {tvtest::Key(DIK_TAB), tvtest::Key(DIK_TAB, false)}, true},
+      {"F1", {tvtest::Key(DIK_F1), tvtest::Key(DIK_F1, false)}, false},
+      {"Left arrow", {tvtest::Key(kScanLeft), tvtest::Key(kScanLeft, false)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    app::SetClock([] { return std::uint64_t{100}; });  // 0.1 s after the program started
+
+    CreateGame();
+    ASSERT_NE(mf, nullptr);
+    ASSERT_GT(mf->mp->Length(), 100);
+    IdlePass();
+    tvtest::QueueInput(c.press);
+    IdlePass();  // the press arrives
+    if (c.skips) {
+      EXPECT_EQ(ScreenState, 1);
+      EXPECT_NE(mf->Engine, nullptr);
+    } else {
+      for (int i = 0; i < 3; ++i) IdlePass();
+      EXPECT_EQ(ScreenState, 0);
+      EXPECT_EQ(IntroPlaying, 1);
+    }
+  }
+}
+
+// A tap of Enter on the logo and a quick click on the title fall between two frames; the
+// next frame still sees them.
+TEST_F(GameTest, QuickTapsAndClicksBetweenFramesCount) {
+  CreateGame();
+  FinishIntro();
+  for (int i = 0; i < 5; ++i) IdlePass();
+  tvtest::QueueInput({tvtest::Key(kScanEnter), tvtest::Key(kScanEnter, false)});
+  RunUntilState(2, 3);
+  ASSERT_EQ(ScreenState, 2);
+  // The title takes a click after about 3.3 s (112 frames of 30 ms).
+  for (int i = 0; i < 115; ++i) IdlePass();
+  ASSERT_EQ(ScreenState, 2);
+  tvtest::QueueInput({tvtest::Button(1), tvtest::Button(1, false)});
+  RunUntilState(100, 3);
+  EXPECT_EQ(ScreenState, 100);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// SIGTERM (or the window manager's close request) while a loop renders frames without
+// processing window messages: the loop ends at its next frame and the program ends cleanly,
+// without an error.
+TEST_F(GameTest, SigtermEndsALoopThatRendersOnItsOwnCleanly) {
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)
+    GTEST_SKIP() << "SDL handles no SIGTERM in this process";
+  CreateGame();
+  FinishIntro();
+  IdlePass();
+  const auto presented = tvcore::Current().clock.FramesPresented();
+  raise(SIGTERM);
+  try {
+    FadeTransition(60000);  // 2000 frames of 30 ms
+  } catch (...) {
+    app::Application->HandleException(std::current_exception());
+  }
+  EXPECT_LE(tvtest::LastFrame().number - presented, 2);
+  EXPECT_TRUE(app::Application->Terminated());
+  EXPECT_EQ(mf->Engine, nullptr) << "the main form was closed";
+  EXPECT_FALSE(EndedByError);
+  EXPECT_TRUE(boxes.empty());
+  for (const std::string& line : gamefixture::LogLines(Folder()))
+    EXPECT_EQ(line.find("CRITICAL ERROR"), std::string::npos) << line;
+  SDL_FlushEvent(SDL_QUIT);  // the quit event stays queued for the message loop
 }
 
 TEST_F(GameTest, AClickLeavesTheLogoOnlyAfterThreeSeconds) {

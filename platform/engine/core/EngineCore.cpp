@@ -8,6 +8,7 @@
 #include "../renderer/Renderer.h"
 #include "InputState.h"
 #include "Settings.h"
+#include "Termination.h"
 #include "World3D.h"
 
 namespace tvcore {
@@ -131,10 +132,14 @@ void EngineCore::Present() {
     renderer->Present(frame, *this);
   }
   frame.commands.clear();
+  InputState::Get().NextFrame();
   // Window and input events reach the input state here too, so loops that render frames
   // without processing window messages still see keys and the mouse.
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
   tvtest::ApplyNextInput();
+  // A loop that renders frames without processing window messages would never see the
+  // program being asked to end: the request unwinds it to the message loop.
+  if (InputState::Get().QuitRequested()) throw rt::ETerminate();
 }
 
 }  // namespace tvcore

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "../TVTypes.h"
+#include "LoadingTime.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -189,6 +190,7 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 }
 
 Image LoadImageFile(const std::string& path) {
+  rt::TLoading loading;
   std::ifstream f(path, std::ios::binary);
   if (!f) throw ETVError("Cannot load texture \"" + path + "\": file not found");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

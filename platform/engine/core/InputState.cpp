@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FrameClock.h"
 #include "ScanCodes.h"
 
 namespace tvcore {
@@ -71,7 +72,13 @@ void InputState::LayoutToWindow(int lx, int ly, int& wx, int& wy) const {
 
 void InputState::SetKey(int dik, bool down) {
   std::lock_guard lock(m_);
-  if (dik > 0 && dik < 256) keys_[static_cast<std::size_t>(dik)] = down;
+  if (dik <= 0 || dik >= 256) return;
+  Latch& k = keys_[static_cast<std::size_t>(dik)];
+  if (down && !k.down) {
+    k.pressed = true;
+    k.pressedFrame = frame_;
+  }
+  k.down = down;
 }
 
 void InputState::MoveTo(int lx, int ly) {
@@ -86,45 +93,81 @@ void InputState::Warp(int lx, int ly) {
   std::lock_guard lock(m_);
   x_ = lx;
   y_ = ly;
+  moveX_ = moveY_ = 0;
+  wheel_ = 0;
+  warpPending_ = false;
+}
+
+void InputState::ExpectWarpMotion(int wx, int wy) {
+  std::lock_guard lock(m_);
+  warpPending_ = true;
+  warpWx_ = wx;
+  warpWy_ = wy;
 }
 
 void InputState::SetButton(int button, bool down) {
   std::lock_guard lock(m_);
-  if (button >= 0 && button < 4) buttons_[static_cast<std::size_t>(button)] = down ? 1 : 0;
+  if (button < 0 || button >= 4) return;
+  Latch& b = buttons_[static_cast<std::size_t>(button)];
+  if (down && !b.down) {
+    b.pressed = true;
+    b.pressedFrame = frame_;
+  }
+  b.down = down;
 }
 
 void InputState::AddWheel(int delta) {
   std::lock_guard lock(m_);
-  wheelForState_ += delta;
-  wheelForMove_ += delta;
+  wheel_ += delta;
 }
 
 void InputState::ReleaseAll() {
   std::lock_guard lock(m_);
-  keys_.fill(false);
-  buttons_.fill(0);
+  keys_.fill(Latch{});
+  buttons_.fill(Latch{});
 }
 
 void InputState::Reset() {
   std::lock_guard lock(m_);
-  keys_.fill(false);
-  buttons_.fill(0);
+  keys_.fill(Latch{});
+  buttons_.fill(Latch{});
   x_ = y_ = moveX_ = moveY_ = 0;
-  wheelForState_ = wheelForMove_ = 0;
+  wheel_ = 0;
+  warpPending_ = false;
+  quit_ = false;
 }
 
-bool InputState::IsKeyDown(int dik) const {
+void InputState::NextFrame() {
   std::lock_guard lock(m_);
-  return dik > 0 && dik < 256 && keys_[static_cast<std::size_t>(dik)];
+  ++frame_;
+}
+
+bool InputState::Read(Latch& latch) {
+  if (latch.pressed) {
+    latch.pressed = false;
+    // Read in the frame the press arrived in or in the next one; later it has expired.
+    if (latch.pressedFrame + 1 >= frame_) latch.reportFrame = frame_;
+  }
+  return latch.down || latch.reportFrame == frame_;
+}
+
+void InputState::ReadButtons(std::array<std::int16_t, 4>& buttons) {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) buttons[i] = Read(buttons_[i]) ? 1 : 0;
+}
+
+bool InputState::IsKeyDown(int dik) {
+  std::lock_guard lock(m_);
+  return dik > 0 && dik < 256 && Read(keys_[static_cast<std::size_t>(dik)]);
 }
 
 void InputState::MouseState(int& x, int& y, std::array<std::int16_t, 4>& buttons, int& wheel) {
   std::lock_guard lock(m_);
   x = x_;
   y = y_;
-  buttons = buttons_;
-  wheel = wheelForState_;
-  wheelForState_ = 0;
+  ReadButtons(buttons);
+  wheel = wheel_;
+  wheel_ = 0;
+  moveX_ = moveY_ = 0;
 }
 
 void InputState::MouseMove(int& dx, int& dy, std::array<std::int16_t, 4>& buttons, int& wheel) {
@@ -132,9 +175,9 @@ void InputState::MouseMove(int& dx, int& dy, std::array<std::int16_t, 4>& button
   dx = moveX_;
   dy = moveY_;
   moveX_ = moveY_ = 0;
-  buttons = buttons_;
-  wheel = wheelForMove_;
-  wheelForMove_ = 0;
+  ReadButtons(buttons);
+  wheel = wheel_;
+  wheel_ = 0;
 }
 
 void InputState::MousePosition(int& x, int& y) const {
@@ -150,6 +193,12 @@ void InputState::Apply(const SDL_Event& e) {
       SetKey(DikFromSdlScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
+      {
+        std::lock_guard lock(m_);
+        const bool echo = warpPending_ && e.motion.x == warpWx_ && e.motion.y == warpWy_;
+        warpPending_ = false;
+        if (echo) break;
+      }
       int lx, ly;
       WindowToLayout(e.motion.x, e.motion.y, lx, ly);
       MoveTo(lx, ly);
@@ -167,12 +216,27 @@ void InputState::Apply(const SDL_Event& e) {
       AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
       break;
     case SDL_WINDOWEVENT:
-      // Key releases that happen while another window has the focus never arrive.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Key releases that happen while another window has the focus never arrive.
+        ReleaseAll();
+        FrameClock::FocusChanged(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        FrameClock::FocusChanged(true);
+      }
       break;
+    case SDL_QUIT: {
+      std::lock_guard lock(m_);
+      quit_ = true;
+      break;
+    }
     default:
       break;
   }
+}
+
+bool InputState::QuitRequested() const {
+  std::lock_guard lock(m_);
+  return quit_;
 }
 
 void InputState::InstallWatch() {

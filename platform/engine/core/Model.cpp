@@ -11,6 +11,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "LoadingTime.h"
+
 namespace tvcore {
 
 namespace {
@@ -383,6 +385,7 @@ void FinishModel(ModelData& model) {
 }
 
 std::shared_ptr<const ModelData> LoadModelFile(const std::string& file) {
+  rt::TLoading loading;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) Fail(file, "File not found");
   tinygltf::TinyGLTF loader;
