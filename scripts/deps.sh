@@ -41,3 +41,29 @@ skv_build() {
   cmake -S "$top" -B "$top/build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
   cmake --build "$top/build" -j "$(nproc)" || return 1
 }
+
+# Configures the sanitizer tree build-asan/: the whole project built by clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer (any undefined behaviour ends the program),
+# with the coverage hooks of libFuzzer so that the fuzz targets (SKV_FUZZ) are built in the
+# same tree. The benchmarks are left out. GCC is not used here: its signed-overflow
+# instrumentation miscompiles code of the music synthesiser.
+skv_configure_sanitized() {
+  local top="$1"
+  local gen=()
+  [ -f "$top/build-asan/CMakeCache.txt" ] || gen=(-G Ninja)
+  cmake -S "$top" -B "$top/build-asan" "${gen[@]}" -DSKV_FUZZ=ON -DSKV_BENCHMARKS=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    >/dev/null || return 1
+}
+
+# The sanitizers' settings for every program of the sanitizer tree (the build runs the test
+# programs too, to list their tests). Leaks inside Mesa's EGL and fontconfig are suppressed
+# by name (scripts/lsan.supp); everything else is reported.
+skv_sanitizer_env() {
+  local top="$1"
+  export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+}

@@ -15,6 +15,9 @@ TForm1* Form1 = nullptr;
 namespace {
 constexpr int kClientWidth = 339;
 constexpr int kClientHeight = 213;
+// Set when the submission stopped at an error (shown in the error box): the program then
+// ends with status 1.
+bool SubmissionFailed = false;
 }  // namespace
 
 TForm1::TForm1() : TForm(app::FormSettings{"Form1", kClientWidth, kClientHeight, false, false, true}) {
@@ -60,7 +63,12 @@ void TForm1::FormCreate() {
   // starts it without one, and the submission runs either way.
   if (app::ParamStr(1) != "send") app::Application->Terminate();
 
-  LoadTopScores();  // raises the input/output error; nothing is opened then
+  try {
+    LoadTopScores();  // raises the input/output error; nothing is opened then
+  } catch (...) {
+    SubmissionFailed = true;
+    throw;
+  }
   const TTopScoreTable table = TopScoreTable;
   std::string address = SubmissionAddress(shell::WebHost(), table.Names(1).Str(), table.Points(1));
   shell::ShellExecuteA(Handle(), "open", address, "", "", shell::SW_SHOWNORMAL);
@@ -68,6 +76,7 @@ void TForm1::FormCreate() {
 }
 
 void SubmitStart(int argc, char** argv) {
+  SubmissionFailed = false;
   app::SetCommandLine(argc, argv);
   app::Application->Initialize();
   app::Application->Title = "SKARVELIN - submit";
@@ -82,5 +91,5 @@ int SubmitMain(int argc, char** argv) {
     return 1;
   }
   app::Application->Run();
-  return 0;
+  return SubmissionFailed ? 1 : 0;
 }

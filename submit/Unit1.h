@@ -25,6 +25,7 @@ std::string PercentEncode(std::string_view bytes);
 std::string SubmissionAddress(const std::string& host, std::string_view nick, std::int32_t points);
 
 // Program start up to the message loop: initialises the application, sets its title and
-// creates Form1 (which submits). SubmitMain adds the message loop.
+// creates Form1 (which submits). SubmitMain adds the message loop and returns the program's
+// exit status: 1 when the submission stopped at an error that was shown, else 0.
 void SubmitStart(int argc, char** argv);
 int SubmitMain(int argc, char** argv);

@@ -7,6 +7,10 @@
 //   engine3d_bench gl-flow [frames]  the same with frames overlapping as in the game loop
 //   engine3d_bench null [frames]  CPU milliseconds per frame of the engine's own work with
 //                                 the null renderer
+// With gl, each pass's share of the frame follows. Run on an idle machine, cores pinned:
+//   LP_NUM_THREADS=4 taskset -c 0-3 build/benchmarks/engine3d_bench gl 300
+//   LP_NUM_THREADS=2 taskset -c 0-1 build/benchmarks/engine3d_bench gl 300
+// SHOT=file.png saves the last frame.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -268,6 +272,19 @@ int main(int argc, char** argv) {
   else
     std::printf("null: %d frames: %.3f ms per frame wall, %.3f ms CPU\n", frames, 1000.0 * wall / frames,
                 1000.0 * cpu / frames);
+  if (gl) {
+    // Each pass's share, with the GPU's work finished at every change of pass.
+    tvtest::SetPassTimings(true);
+    tvtest::ResetPassTimes();
+    const int timed = std::max(30, frames / 3);
+    for (int n = 0; n < timed; ++n) frame(n);
+    tvtest::SetPassTimings(false);
+    double total = 0;
+    for (const auto& p : tvtest::PassTimes()) total += p.ms;
+    std::printf("passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
+    for (const auto& p : tvtest::PassTimes())
+      std::printf("  %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+  }
   if (std::getenv("SHOT")) tvtest::SaveScreenshot(std::getenv("SHOT"));
   engine.reset();
   if (window) SDL_DestroyWindow(window);

@@ -13,6 +13,11 @@
 
 std::array<rt::ShortString<60>, LanguageTextCount + 1> LanguageTexts;
 
+std::string LanguageText(int k) {
+  if (k < 1 || k > LanguageTextCount) return {};
+  return LanguageTexts[static_cast<std::size_t>(k)].Str();
+}
+
 void LoadLanguage(std::string_view language) {
   rt::CheckPathComponent(language);
   rt::TextReader file(rt::ProgramPath("Lang\\" + std::string(language) + ".dat"));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "ShortString.h"
@@ -14,6 +15,9 @@ constexpr int LanguageTextCount = 120;
 // The numbered texts of the current language: LanguageTexts[k] is text k (index 0 unused).
 // Entries start empty and are overwritten by each load, never cleared.
 extern std::array<rt::ShortString<60>, LanguageTextCount + 1> LanguageTexts;
+// Language text k as 8-bit text; a number outside 1..LanguageTextCount (a text number
+// computed from stored data) gives the empty text.
+std::string LanguageText(int k);
 
 // Reads "Lang\<language>.dat" from the program folder into LanguageTexts: a header line,
 // then a label line and a text line per text (the first 60 characters count). Texts beyond

@@ -72,6 +72,8 @@ public:
   std::shared_ptr<ITVParticleSystem> Particles;
   std::shared_ptr<ITVRenderSurface> GlowSurface;
   std::shared_ptr<ITVGameController> Joystick;
+  // The joystick's last state as the mission's movement input read it.
+  TVJoystickState JoystickState;
 
   // Event handlers.
   void FormCreate();

@@ -69,6 +69,10 @@ inline constexpr std::array kScreens{
     TScreenEntry{Screen::Logo, LogoScreen},
     TScreenEntry{Screen::Title, TitleScreen},
     TScreenEntry{Screen::MainMenu, MainMenuScreen},
+    TScreenEntry{Screen::PilotSelect, PilotSelectScreen},
+    TScreenEntry{Screen::Briefing, BriefingScreen},
+    TScreenEntry{Screen::ShipSelect, ShipSelectScreen},
+    TScreenEntry{Screen::Shop, ShopScreen},
     TScreenEntry{Screen::MissionFrame, MissionFrame},
 };
 

@@ -89,7 +89,8 @@ extern TMissionRecord MissionRecord;
 // Loads mission n (counted from 1): first the mission picture, then the text file
 // "Lang\<GameConfig.Language>_m<n>.dat" into MissionRecord. A file that ends early leaves
 // empty texts and zero numbers; a missing file raises rt::EInOutError "File not found", a
-// number line without a number error 106. Fields read before a failing line keep their
+// number line without a number error 106, a map folder that is not one path component (a
+// '/' or '\\', ".", "..") "File not found". Fields read before a failing line keep their
 // new values.
 void LoadMissionRecord(std::int32_t n);
 // The text part alone: reads the mission text file of mission n into MissionRecord.

@@ -22,7 +22,11 @@ void ReadMissionText(std::int32_t n) {
   file.SkipLine();
   MissionRecord.RequiredPercent = file.ReadInt();
   file.SkipLine();
-  MissionRecord.MapFolder = file.ReadLine();
+  // The map folder names a folder under "models\": one path component, or empty when the file
+  // ends early (the mission then finds no map).
+  std::string mapFolder = file.ReadLine();
+  if (!mapFolder.empty()) rt::CheckPathComponent(mapFolder);
+  MissionRecord.MapFolder = std::move(mapFolder);
 }
 
 void LoadMissionRecord(std::int32_t n) {

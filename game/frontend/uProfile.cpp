@@ -19,6 +19,8 @@ std::uint8_t ProfileLightDir = 0;
 void ResetProfileState() {
   ProfileLightPulse = 0;
   ProfileLightDir = 0;
+  PilotRowHighlight.fill(0);
+  PilotButtonHighlight.fill(0);
 }
 
 namespace {

@@ -6,11 +6,14 @@
 #include "uLogo.h"
 #include "uMain.h"
 #include "uMenu.h"
+#include "uMenuBriefing.h"
+#include "uMenuShop.h"
 #include "uMenuFrame.h"
 #include "uMissionState.h"
 #include "uProfile.h"
 #include "uProfiles.h"
 #include "uScores.h"
+#include "uSelectShip.h"
 
 void ResetRunState() {
   ResetMainState();
@@ -22,6 +25,9 @@ void ResetRunState() {
   ResetMenuState();
   ResetMenuFrameState();
   ResetProfileState();
+  ResetBriefingState();
+  ResetShopState();
+  ResetShipSelectState();
   ResetMissionState(TMissionReset::ProgramStart);
   // The generator's state at program start, before any engine set-up seeds it.
   rt::RandSeed(0);

@@ -1,10 +1,13 @@
 #include "ITVEngine.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <set>
 
 #include "core/EngineCore.h"
 #include "core/InputState.h"
+#include "core/Settings.h"
 #include "renderer/Renderer.h"
 
 namespace {
@@ -15,7 +18,11 @@ std::set<std::string>& StartedLogs() {
 }
 }  // namespace
 
-ITVEngine::ITVEngine() : core_(std::make_unique<tvcore::EngineCore>()) { tvcore::MakeCurrent(core_.get()); }
+ITVEngine::ITVEngine() : core_(std::make_unique<tvcore::EngineCore>()) {
+  tvcore::MakeCurrent(core_.get());
+  // With the null renderer, frames presented before the display is set up are kept too.
+  if (tvcore::EffectiveRenderer() == tvcore::RendererKind::Null) core_->renderer = tvcore::CreateNullRenderer();
+}
 
 ITVEngine::~ITVEngine() = default;
 
@@ -57,7 +64,19 @@ void ITVEngine::InitDisplay(int width, int height, int colourDepth, TVFlag flagA
                             float value, SDL_Window* window) {
   core_->Keep("ITVEngine.InitDisplay", {float(width), float(height), float(colourDepth), float(flagA),
                                         float(windowed), float(modeB), value});
-  core_->InitDisplay(width, height, window, windowed != 0);
+  // The renderer the settings name: OpenGL in the window, or the null renderer (kept when
+  // the engine already has one).
+  tvcore::EngineCore::RendererMaker make;
+  if (tvcore::EffectiveRenderer() == tvcore::RendererKind::GL) {
+    make = [&]() -> std::unique_ptr<tvcore::Renderer> {
+      if (!window) throw ETVError("InitDisplay: no window to draw in");
+      if (windowed == 0) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return tvcore::CreateGLRenderer(window, width, height, core_->antialiasSamples);
+    };
+  } else if (!core_->renderer) {
+    make = [] { return tvcore::CreateNullRenderer(); };
+  }
+  core_->InitDisplay(width, height, window, windowed != 0, make);
 }
 
 void ITVEngine::ClearFrame(TVFlag flag) {

@@ -8,6 +8,7 @@
 #include "core/EngineCore.h"
 #include "core/InputState.h"
 #include "core/ScanCodes.h"
+#include "core/Settings.h"
 #include "renderer/Renderer.h"
 #include "renderer/null/NullRenderer.h"
 
@@ -138,8 +139,18 @@ InputEvent WheelBy(int delta) { return {InputEvent::Wheel, delta, 0, 0, {}}; }
 InputEvent TextInput(const std::string& utf8) { return {InputEvent::Text, 0, 0, 0, utf8}; }
 InputEvent Focus(bool gained) { return {gained ? InputEvent::FocusGained : InputEvent::FocusLost, 0, 0, 0, {}}; }
 
-void QueueInput(std::vector<InputEvent> frameEvents) { Script().push_back(std::move(frameEvents)); }
+// Every PresentFrame takes the next frame of the script once something was queued.
+void TakeInputAfterPresent() {
+  auto& hook = tvcore::GlobalSettings().afterPresent;
+  if (!hook) hook = [] { ApplyNextInput(); };
+}
+
+void QueueInput(std::vector<InputEvent> frameEvents) {
+  TakeInputAfterPresent();
+  Script().push_back(std::move(frameEvents));
+}
 void QueueIdle(int n) {
+  TakeInputAfterPresent();
   for (int i = 0; i < n; ++i) Script().emplace_back();
 }
 
@@ -193,6 +204,20 @@ void SaveScreenshot(const std::string& pngPath) {
   if (!ReadPixels(rgba, w, h)) throw ETVError("Screenshot: no frame drawn by the GL renderer");
   if (!stbi_write_png(pngPath.c_str(), w, h, 4, rgba.data(), w * 4))
     throw ETVError("Screenshot: cannot write \"" + pngPath + "\"");
+}
+
+void SetPassTimings(bool on) { tvcore::GlobalSettings().passTimings = on; }
+
+std::vector<PassTime> PassTimes() {
+  std::vector<PassTime> out;
+  auto* c = tvcore::CurrentOrNull();
+  if (c && c->renderer)
+    for (const auto& p : c->renderer->PassTimes()) out.push_back({p.Name, p.Ms, p.Frames});
+  return out;
+}
+
+void ResetPassTimes() {
+  if (auto* c = tvcore::CurrentOrNull(); c && c->renderer) c->renderer->ResetPassTimes();
 }
 
 }  // namespace tvtest

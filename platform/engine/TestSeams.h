@@ -79,4 +79,17 @@ bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 // Writes it as a PNG file; raises ETVError when there is no frame or the file cannot be written.
 void SaveScreenshot(const std::string& pngPath);
 
+// Pass timing of the GL renderer (benchmarks): while on, the renderer waits for the GPU at
+// every change of pass (glow pass, blur, main pass, glow composite, 2D, to the window) and
+// adds up each pass's milliseconds. PassTimes reads the sums of the current engine's
+// renderer since the last ResetPassTimes.
+struct PassTime {
+  std::string name;
+  double ms = 0;
+  long frames = 0;
+};
+void SetPassTimings(bool on);
+std::vector<PassTime> PassTimes();
+void ResetPassTimes();
+
 }  // namespace tvtest

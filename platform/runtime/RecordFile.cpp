@@ -1,12 +1,16 @@
 #include "RecordFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "Errors.h"
@@ -57,6 +61,49 @@ std::string ReplacementTarget(const std::string& nativePath) {
   return nativePath;
 }
 
+constexpr char kTempSuffix[] = ".tmpXXXXXX";
+// A temporary file at most this many seconds old may belong to a save that has made it but
+// not yet locked it.
+constexpr time_t kTempGraceSeconds = 10;
+
+// Whether `name` is a temporary file that a save of `base` makes: base + ".tmp" + the six
+// letters or digits that mkostemp puts in place of the X's.
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+  const std::size_t stem = base.size() + 4;
+  if (name.size() != stem + 6 || name.compare(0, base.size(), base) != 0 ||
+      name.compare(base.size(), 4, ".tmp") != 0)
+    return false;
+  for (std::size_t i = stem; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+// Removes the temporary files that earlier saves of `target` left behind when they were
+// stopped between making the file and renaming it. A save holds a lock on its temporary file
+// until it has renamed it, so a locked file (or one too new to be locked yet) belongs to a
+// save in progress, perhaps of another process, and stays. Failures are ignored: the save
+// itself has already succeeded.
+void RemoveStaleTemporaries(const std::string& target) {
+  const auto slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryOf(name, base)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_mtime > now - kTempGraceSeconds) continue;
+    Fd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 void ReplaceFile(const std::string& nativePath, const char* data, std::size_t size) {
   std::string target = ReplacementTarget(nativePath);
   mode_t mode = 0666;
@@ -75,10 +122,14 @@ void ReplaceFile(const std::string& nativePath, const char* data, std::size_t si
   }
 
   std::vector<char> tmpName(target.begin(), target.end());
-  const char suffix[] = ".tmpXXXXXX";
-  tmpName.insert(tmpName.end(), suffix, suffix + sizeof suffix);  // includes the terminator
+  tmpName.insert(tmpName.end(), kTempSuffix, kTempSuffix + sizeof kTempSuffix);  // includes the terminator
   Fd fd(mkostemp(tmpName.data(), O_CLOEXEC));
   if (fd.get() < 0) RaiseIOError(errno);
+  // The lock marks the file as a save in progress until the rename (see
+  // RemoveStaleTemporaries); it lives on a second descriptor so that the file can be closed,
+  // and its close checked, before the rename.
+  flock(fd.get(), LOCK_EX);
+  Fd lock(fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
 
   int err = WriteAll(fd.get(), data, size);
   if (err == 0 && fchmod(fd.get(), mode) != 0) err = errno;
@@ -90,6 +141,8 @@ void ReplaceFile(const std::string& nativePath, const char* data, std::size_t si
     unlink(tmpName.data());
     RaiseIOError(err);
   }
+  lock.Close();
+  RemoveStaleTemporaries(target);
   // Make the new name lasting too; the content is already safe, so a failure here is no error.
   auto slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);

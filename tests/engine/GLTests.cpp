@@ -1,13 +1,17 @@
 // The GL renderer on SDL's offscreen driver: real pixels of a textured quad, corner colours,
-// a text and the cursor, read back in layout pixels; the PNG screenshot.
+// a text and the cursor, read back in layout pixels; the PNG screenshot; the GL objects and
+// the texture pixels that the engine's resources hold.
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 
 #include "EngineFixture.h"
+#include "core/EngineCore.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -248,4 +252,105 @@ TEST_F(GLEngineTest, EngineOutlivingSdlIsReleasedQuietly) {
   window = nullptr;
   SDL_Quit();
   EXPECT_NO_FATAL_FAILURE(engine.reset());
+}
+
+namespace {
+
+// GL objects alive in the current context: names that name an object, among the first few
+// thousand (the renderer's own objects and everything a few rounds can make).
+struct LiveObjects {
+  int buffers = 0, vertexArrays = 0, textures = 0;
+  bool operator==(const LiveObjects&) const = default;
+};
+LiveObjects CountLiveObjects() {
+  LiveObjects n;
+  for (GLuint name = 1; name < 4096; ++name) {
+    n.buffers += glIsBuffer(name) ? 1 : 0;
+    n.vertexArrays += glIsVertexArray(name) ? 1 : 0;
+    n.textures += glIsTexture(name) ? 1 : 0;
+  }
+  return n;
+}
+std::ostream& operator<<(std::ostream& os, const LiveObjects& n) {
+  return os << n.buffers << " buffers, " << n.vertexArrays << " vertex arrays, " << n.textures << " textures";
+}
+
+}  // namespace
+
+// Models, landscapes and textures that are loaded, drawn and destroyed again and again leave
+// no GL objects behind: their GPU copies go with them.
+TEST_F(GLEngineTest, DestroyedModelsTerrainsAndTexturesFreeTheirGLObjects) {
+  const std::vector<std::uint8_t> grey(16 * 16 * 3, 90);
+  const std::string heightMap = (dir / "height.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(heightMap.c_str(), 16, 16, 3, grey.data()));
+  const std::uint8_t pic[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+  const std::string file = (dir / "pic.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(file.c_str(), 2, 2, 3, pic));
+  auto scene = CoTVScene();
+  auto textures = CoTVTextureFactory();
+  auto screen = CoTVScreen2DImmediate();
+  auto globals = CoTVGlobals();
+  scene->SetCamera(0, 50, -200, 0, 0, 0);
+  const TVColour white = globals->MakeColour(1, 1, 1, 1);
+  auto round = [&] {
+    const int tex = textures->LoadTexture(file, "pic", -1, -1, 0, -1);
+    auto box = scene->CreateMesh("box");
+    box->CreateBox(40, 40, 40, 0);
+    box->SetTexture(tex, -1);
+    auto ball = scene->CreateMesh("ball");
+    ball->CreateSphere(20, 8, 8);
+    ball->SetPosition(60, 0, 0);
+    auto land = scene->CreateLandscape("land");
+    land->GenerateTerrain(heightMap, 4, 2, 2, -100, -60, -100, -1);
+    land->SetTexture(tex, -1);
+    engine->ClearFrame(0);
+    scene->RenderScene(-1);
+    screen->Begin2D();
+    screen->DrawTexture(tex, 0, 0, 100, 100, white, white, white, white, 0, 0, 1, 1);
+    screen->End2D();
+    engine->PresentFrame();
+    box->Destroy();
+    ball->Destroy();
+    land->Destroy();
+    box.reset();
+    ball.reset();
+    land.reset();
+    textures->DeleteTexture(tex);
+    engine->ClearFrame(0);
+    engine->PresentFrame();  // the renderer frees what went since the last frame
+  };
+  round();
+  round();
+  const LiveObjects settled = CountLiveObjects();
+  for (int i = 0; i < 100; ++i) round();
+  EXPECT_EQ(CountLiveObjects(), settled);
+}
+
+// Once a texture is on the GPU the core keeps only its size; the picture still draws, also
+// after the display was set up again with a new renderer.
+TEST_F(GLEngineTest, TexturePixelsLeaveTheCoreOnceOnTheGpu) {
+  const std::uint8_t pic[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+  const std::string file = (dir / "pic.bmp").string();
+  ASSERT_TRUE(stbi_write_bmp(file.c_str(), 2, 2, 3, pic));
+  auto textures = CoTVTextureFactory();
+  auto screen = CoTVScreen2DImmediate();
+  auto globals = CoTVGlobals();
+  const int tex = textures->LoadTexture(file, "pic", -1, -1, 0, -1);
+  const tvcore::Texture* t = tvcore::Current().textures.Get(tex);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->image.rgba.empty());
+  EXPECT_EQ(t->image.width, 2);
+  EXPECT_EQ(t->image.height, 2);
+  const TVColour white = globals->MakeColour(1, 1, 1, 1);
+  for (int run = 0; run < 2; ++run) {
+    engine->ClearFrame(0);
+    screen->Begin2D();
+    screen->DrawTexture(tex, 100, 100, 300, 300, white, white, white, white, 0, 0, 1, 1);
+    screen->End2D();
+    engine->PresentFrame();
+    Read();
+    ExpectNear(At(140, 140), {255, 0, 0, 255});
+    ExpectNear(At(260, 260), {255, 255, 255, 255});
+    engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);  // a new renderer
+  }
 }

@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "EngineFixture.h"
+#include "TestFiles.h"
 #include "core/EngineCore.h"
+#include "core/Image.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -221,5 +223,51 @@ TEST_F(TextureTest, BadFilesRaiseAndKeepTheKey) {
     // The key still names the picture it had.
     EXPECT_EQ(globals->GetTexture("pic"), index);
     EXPECT_EQ(Pixel(engine->Core().textures.Get(index)->image, 0, 0), (Px{255, 0, 0, 255}));
+  }
+}
+
+// A short DDS whose header claims the largest size is refused before the picture is made:
+// decoding it needs no more memory than the file.
+TEST_F(TextureTest, ShortDdsClaimingAHugePictureIsRefusedBeforeAllocating) {
+  auto dds = DdsHeader(16384, 16384, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  auto dxt = DdsHeader(16384, 16384, FourCC("DXT5"), 0, 0, 0, 0, 0);
+  for (const auto& file : {dds, dxt}) {
+    const std::string result = testfiles::RunWithMemoryLimit(64 << 20, [&] {
+      tvcore::DecodeImage(file.data(), file.size(), "big.dds");
+    });
+    EXPECT_EQ(result, "Cannot load texture \"big.dds\": truncated pixel data");
+  }
+}
+
+// A picture path that names a folder or a device says which file and what is wrong with it.
+TEST_F(TextureTest, FolderOrDeviceInPlaceOfAPictureIsNamedInTheError) {
+  std::filesystem::create_directories(Path("folder.bmp"));
+  for (const std::string& path : {Path("folder.bmp"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    try {
+      factory->LoadTexture(path, "pic");
+      ADD_FAILURE() << "no error";
+    } catch (const ETVError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("Cannot load texture \"" + path + "\": ", 0), 0u) << what;
+      EXPECT_NE(what.find(path == "/dev/null" ? "not a regular file" : "folder"), std::string::npos) << what;
+    }
+  }
+}
+
+// A JPEG Huffman table may hold at most 256 codes; one that claims more is refused before the
+// JPEG reader, which would write past its table, sees it.
+TEST_F(TextureTest, JpegWithAnOverfullHuffmanTableIsRefused) {
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4};
+  const std::size_t length = 2 + 1 + 16 + 16 * 17;
+  jpeg.insert(jpeg.end(), {std::uint8_t(length >> 8), std::uint8_t(length & 0xFF), 0x00});
+  jpeg.insert(jpeg.end(), 16, 17);        // 16 code lengths of 17 codes each: 272 codes
+  jpeg.insert(jpeg.end(), 16 * 17, 0x01);  // their symbols
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  try {
+    tvcore::DecodeImage(jpeg.data(), jpeg.size(), "table.jpg");
+    ADD_FAILURE() << "decoded";
+  } catch (const ETVError& e) {
+    EXPECT_STREQ(e.what(), "Cannot load texture \"table.jpg\": not a readable picture (bad Huffman table)");
   }
 }

@@ -121,6 +121,58 @@ TEST(Model, BadFilesRaiseClearErrors) {
   }
 }
 
+// Crafted models end in an error that names the file and the fault, never in a read outside
+// the model's data: joint numbers that name no joint of the skin, and accessors whose count is
+// so large that count times stride wraps around.
+TEST(Model, CraftedModelsRaiseErrorsInsteadOfReadingOutsideTheirData) {
+  TempDir dir;
+  // The arm's JOINTS_0 as floats, every vertex's first joint set to `joint`.
+  auto badJoint = [](float joint) {
+    tinygltf::Model m = fixtures::ArmModel();
+    auto& prim = m.meshes[0].primitives[0];
+    const size_t nverts = m.accessors[prim.attributes["POSITION"]].count;
+    std::vector<float> joints(nverts * 4, 0.0f);
+    for (size_t i = 0; i < nverts; ++i) joints[i * 4] = joint;
+    prim.attributes["JOINTS_0"] = fixtures::AddFloats(m, joints, TINYGLTF_TYPE_VEC4, 4);
+    return m;
+  };
+  // Counts whose (count - 1) times the stride is 0 modulo 2^64: 2^63 + 1 two-byte indices,
+  // 2^62 + 1 four-byte key times (and 12-byte values, whose check wraps as well).
+  auto hugeIndices = [] {
+    tinygltf::Model m = fixtures::CubeModel();
+    m.accessors[m.meshes[0].primitives[0].indices].count = (size_t{1} << 63) + 1;
+    return m;
+  };
+  auto hugeKeyTimes = [] {
+    tinygltf::Model m = fixtures::ArmModel();
+    m.accessors[m.animations[1].samplers[0].input].count = (size_t{1} << 62) + 1;
+    m.accessors[m.animations[1].samplers[0].output].count = (size_t{1} << 62) + 1;
+    return m;
+  };
+  struct Case {
+    const char* name;
+    tinygltf::Model model;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"negative_joint.tva", badJoint(-1.0f), "vertex joint out of range"},
+      {"nan_joint.tva", badJoint(std::nanf("")), "vertex joint out of range"},
+      {"far_joint.tva", badJoint(2.0f), "vertex joint out of range"},
+      {"huge_indices.tvm", hugeIndices(), "accessor reaches past its buffer"},
+      {"huge_key_times.tva", hugeKeyTimes(), "accessor reaches past its buffer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(fixtures::Write(c.model, dir.File(c.name)));
+    try {
+      LoadModelFile(dir.File(c.name));
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot load model " + dir.File(c.name) + ": " + c.fault);
+    }
+  }
+}
+
 TEST(Pose, BonePositionsFollowNamedAnimations) {
   TempDir dir;
   ASSERT_TRUE(fixtures::Write(fixtures::ArmModel(), dir.File("arm.tva")));

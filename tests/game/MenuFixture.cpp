@@ -58,6 +58,25 @@ void WriteMenuSceneFiles(const std::string& folder) {
   WriteBmp(folder + "graphics/t1280.bmp", 8, 8, {40, 40, 40, 255});
   WriteBmp(folder + "graphics/cr_english.bmp", 8, 32, {220, 220, 220, 255});
 
+  // Missions 1 and 2: title, eight briefing lines, wave minutes, kill percentage, map folder.
+  for (int n = 1; n <= 2; ++n) {
+    std::string mission = "[title]\r\nMission title " + std::to_string(n) + "\r\n";
+    for (int k = 1; k <= 8; ++k)
+      mission += "[line " + std::to_string(k) + "]\r\nBriefing " + std::to_string(n) + "." + std::to_string(k) + "\r\n";
+    mission += "[minutes]\r\n" + std::to_string(2 + n) + "\r\n[percent]\r\n" + std::to_string(60 + n) +
+               "\r\n[map]\r\nmap" + std::to_string(n) + "\r\n";
+    WriteText(folder + "lang/english_m" + std::to_string(n) + ".dat", mission);
+  }
+  // The shop's 19 entries: a label, the name "Good e" and three lines "Good e line k".
+  std::string shop = "SHOP\r\n";
+  for (int e = 1; e <= 19; ++e) {
+    shop += "[" + std::to_string(e) + "]\r\nGood " + std::to_string(e) + "\r\n";
+    for (int k = 1; k <= 3; ++k) shop += "Good " + std::to_string(e) + " line " + std::to_string(k) + "\r\n";
+  }
+  WriteText(folder + "lang/english_shop.dat", shop);
+  for (int f = 1; f <= 4; ++f)
+    WriteDds(folder + "graphics/anim01/" + std::to_string(f) + ".dds", 4, 4, kShopLogo, kShopLogo);
+
   for (int n = 1; n <= 2; ++n) {
     std::string page = "[title]\r\nHelp title " + std::to_string(n) + "\r\n[subtitle]\r\nHelp subtitle\r\n[text]\r\n";
     for (int i = 1; i <= 7; ++i) page += "Line " + std::to_string(i) + "\r\n";

@@ -1,11 +1,20 @@
 #include "MenuHarness.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "ShortString.h"
 #include "core/EngineCore.h"
 #include "uMain.h"
+#include "uMeasureText.h"
+#include "uProfiles.h"
 #include "uMenu.h"
 #include "uMenuFrame.h"
 
@@ -73,6 +82,10 @@ std::vector<tvcore::QuadCmd> MenuTest::Batch2D(const tvcore::Frame& frame) {
   return Between<tvcore::QuadCmd>(frame, "Begin2D", "End2D");
 }
 
+std::vector<tvcore::BoxCmd> MenuTest::Boxes2D(const tvcore::Frame& frame) {
+  return Between<tvcore::BoxCmd>(frame, "Begin2D", "End2D");
+}
+
 std::vector<tvcore::TextCmd> MenuTest::TextBatch(const tvcore::Frame& frame) {
   return Between<tvcore::TextCmd>(frame, "BeginText", "EndText");
 }
@@ -83,4 +96,53 @@ std::string MenuTest::Text(const tvcore::TextCmd& t) {
   std::string out;
   for (char32_t c : t.text) out += c < 128 ? static_cast<char>(c) : '?';
   return out;
+}
+
+void MenuTest::GivePilot(int p, const std::string& name) {
+  PilotProfiles.Used(p) = 1;
+  PilotProfiles.SetName(p, name);
+}
+
+void MenuTest::StoreProfiles() const {
+  std::ofstream f(Folder() + "graphics/i_spec7.dds", std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(PilotProfiles.Bytes.data()), TPilotProfiles::Size);
+  if (!f) throw std::runtime_error("cannot store the profiles");
+}
+
+std::vector<std::uint8_t> MenuTest::StoredProfiles() const {
+  std::ifstream f(Folder() + "graphics/i_spec7.dds", std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string MenuTest::TextureFile(const std::string& key) {
+  const tvcore::Texture* t = tvcore::Current().textures.Get(mf->Globals->GetTexture(key));
+  return t ? t->file : std::string();
+}
+
+int MenuTest::Centred(int c, int size, const std::string& text) { return c - MeasureText(size, text) / 2; }
+
+ProfileSaveCounter::ProfileSaveCounter(const std::string& programFolder) {
+  fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  // The temporary file's move away comes between two saves, so that the kernel does not
+  // merge their two identical moves onto the store into one event.
+  if (fd_ < 0 || inotify_add_watch(fd_, (programFolder + "graphics").c_str(), IN_MOVED_FROM | IN_MOVED_TO) < 0)
+    throw std::runtime_error("cannot watch the profile file");
+}
+
+ProfileSaveCounter::~ProfileSaveCounter() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int ProfileSaveCounter::Count() {
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      if ((e->mask & IN_MOVED_TO) && e->len > 0 && std::strcmp(e->name, "i_spec7.dds") == 0) ++saves_;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  return saves_;
 }

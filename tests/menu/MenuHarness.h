@@ -3,6 +3,7 @@
 // scripted mouse and to read one frame's 2D and text batches from the null renderer's record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,12 +30,43 @@ protected:
   // The sound items playing now.
   std::set<int> PlayingSounds();
 
+public:
   // The quads drawn between Begin2D and End2D of a frame, and the texts between BeginText
   // and EndText, in drawing order.
   static std::vector<tvcore::QuadCmd> Batch2D(const tvcore::Frame& frame);
   static std::vector<tvcore::TextCmd> TextBatch(const tvcore::Frame& frame);
+  // The untextured boxes drawn inside the 2D batches of a frame (not the fade's cover).
+  static std::vector<tvcore::BoxCmd> Boxes2D(const tvcore::Frame& frame);
   // The packed colour the game makes from components 0..1.
   static TVColour Colour(double r, double g, double b, double a);
   // Text of a TextCmd as 8-bit text.
   static std::string Text(const tvcore::TextCmd& t);
+
+protected:
+  // A pilot in use in slot p with the given name.
+  static void GivePilot(int p, const std::string& name);
+  // Writes PilotProfiles as the stored profile file (before the game starts and loads it).
+  void StoreProfiles() const;
+  // The bytes of the stored profile file.
+  std::vector<std::uint8_t> StoredProfiles() const;
+  // The file the texture under `key` was loaded from ("" when the key names none).
+  static std::string TextureFile(const std::string& key);
+  // The x at which the screens draw a text of font size `size` centred about c.
+  static int Centred(int c, int size, const std::string& text);
+};
+
+// Counts the saves of the profile file from its construction on: every save replaces the
+// file by renaming a finished temporary file over it.
+class ProfileSaveCounter {
+public:
+  explicit ProfileSaveCounter(const std::string& programFolder);
+  ~ProfileSaveCounter();
+  ProfileSaveCounter(const ProfileSaveCounter&) = delete;
+  ProfileSaveCounter& operator=(const ProfileSaveCounter&) = delete;
+  // Saves seen since construction.
+  int Count();
+
+private:
+  int fd_ = -1;
+  int saves_ = 0;
 };

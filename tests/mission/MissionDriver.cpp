@@ -12,6 +12,7 @@
 #include "Clock.h"
 #include "Canvas.h"
 #include "MessageBox.h"
+#include "ITVEngine.h"
 #include "Paths.h"
 #include "Scene3DHelpers.h"
 #include "core/EngineCore.h"
@@ -214,7 +215,7 @@ void TMissionDriver::StartMission(const TPilot& pilot) {
 
 int TMissionDriver::Frame(std::vector<tvtest::InputEvent> input) {
   tvtest::QueueInput(std::move(input));
-  const bool engine = mf && mf->Engine;
+  const ITVEngine* engine = mf ? mf->Engine.get() : nullptr;
   const std::int64_t before = engine ? tvcore::Current().clock.FramesPresented() : 0;
   // Without an engine nothing presents, so the input is applied here.
   if (!engine) tvtest::ApplyNextInput();
@@ -225,9 +226,13 @@ int TMissionDriver::Frame(std::vector<tvtest::InputEvent> input) {
   } catch (...) {
     app::Application->HandleException(std::current_exception());
   }
-  // A frame that presented nothing leaves its input unused.
-  if (engine && tvcore::Current().clock.FramesPresented() == before) tvtest::ApplyNextInput();
-  return mf && mf->Engine ? static_cast<int>(tvcore::Current().clock.FramesPresented() - before) : 0;
+  const ITVEngine* now = mf ? mf->Engine.get() : nullptr;
+  if (!now) return 0;
+  // An engine made during the pass (a mission start) counts its frames from its first.
+  const std::int64_t presented = tvcore::Current().clock.FramesPresented() - (now == engine ? before : 0);
+  // A pass that presented nothing applies its input afterwards, so that it stays this pass's.
+  if (presented == 0 && engine) tvtest::ApplyNextInput();
+  return static_cast<int>(presented);
 }
 
 void TMissionDriver::Frames(int n) {

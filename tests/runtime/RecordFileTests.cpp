@@ -1,6 +1,11 @@
 // Record files: reads with the fixed error texts, and saves that never leave a damaged file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include "Errors.h"
 #include "RecordFile.h"
@@ -112,4 +117,36 @@ TEST(RecordFileTest, FailedWritesLeaveTheOldFileWholeAndNoTemporaryFile) {
 
   EXPECT_EQ(ErrorOf([&] { rt::WriteRecordFile(dir / "nofolder/r.dat", rec.data(), rec.size()); }), "File not found");
   EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A save stopped between writing its temporary file and the rename leaves the file behind;
+// the next save of the same store removes such leftovers, but never a file that a save in
+// progress still holds (locked, or made a moment ago) nor the files of other stores.
+TEST(RecordFileTest, SaveRemovesTemporaryFilesThatEarlierSavesLeft) {
+  TempDir dir;
+  testfiles::WriteBytes(dir / "r.dat", Bytes{1});
+  auto make = [&](const std::string& name, bool old) {
+    testfiles::WriteBytes(dir / name, Bytes{9});
+    if (old) {
+      const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+    }
+  };
+  for (const char* name : {"r.dat.tmpAb3xYz", "r.dat.tmp000000", "r.dat.tmpQWERTY"}) make(name, true);
+  make("r.dat.tmpFresh1", false);   // its save may still be running
+  make("r.dat.tmpLocked", true);    // a save in progress holds it
+  make("q.dat.tmpAb3xYz", true);    // another store's
+  make("r.dat.tmpToolong", true);   // not a name a save makes
+  make("r.dat.tmp", true);
+  const int held = open((dir / "r.dat.tmpLocked").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  rt::WriteRecordFile(dir / "r.dat", Bytes{2}.data(), 1);
+  close(held);
+
+  auto entries = dir.Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"q.dat.tmpAb3xYz", "r.dat", "r.dat.tmp", "r.dat.tmpFresh1",
+                                               "r.dat.tmpLocked", "r.dat.tmpToolong"}));
+  EXPECT_EQ(testfiles::ReadBytes(dir / "r.dat"), Bytes{2});
 }

@@ -124,6 +124,20 @@ TEST_F(TextStoreTest, MissionRecordCutsTextsAndKeepsTheMapFolderWhole) {
   EXPECT_EQ(MissionRecord.MapFolder, std::string(300, 'm'));
 }
 
+TEST_F(TextStoreTest, MissionMapFolderMustBeOnePathComponent) {
+  for (const char* bad : {"..", ".", "..\\map1", "map1/../..", "models\\map1", "/tmp"}) {
+    auto lines = MissionLines();
+    lines[23] = bad;
+    testfiles::WriteText(Path("lang/english_m5.dat"), Join(lines, "\r\n"));
+    MissionRecord = TMissionRecord{};
+    MissionRecord.MapFolder = "old";
+    EXPECT_EQ(ErrorOf([] { LoadMissionRecord(5); }), "File not found") << bad;
+    // The fields before the map folder are read; the folder keeps its old value.
+    EXPECT_EQ(MissionRecord.RequiredPercent, 75) << bad;
+    EXPECT_EQ(MissionRecord.MapFolder, "old") << bad;
+  }
+}
+
 TEST_F(TextStoreTest, ShortMissionFileLeavesEmptyTextsAndZeroes) {
   MissionRecord.Lines[6].Assign("old");
   MissionRecord.WaveMinutes = 9;

@@ -156,6 +156,27 @@ TEST_F(Submitter, TableErrorsAreShownAndNothingIsOpened) {
   EXPECT_FALSE(std::ifstream(captured)) << "nothing may be opened";
 }
 
+// A shown load error is a failure of the program: it ends with status 1, a submission with 0.
+TEST_F(Submitter, ExitStatusTellsWhetherTheTableWasSubmitted) {
+  std::string program = dir + "submit";
+  char* argv[] = {program.data()};
+  WriteTable("Ann", 4200);
+  EXPECT_EQ(SubmitMain(1, argv), 0);
+  EXPECT_NE(Opened(), "");
+  for (std::size_t size : {std::size_t{0}, std::size_t{100}}) {
+    SCOPED_TRACE(size);
+    unlink((dir + "graphics/i_spec6.dds").c_str());
+    if (size > 0) WriteTable("Ann", 1, size);
+    boxes.clear();
+    EXPECT_EQ(SubmitMain(1, argv), 1);
+    EXPECT_EQ(boxes.size(), 1u);
+  }
+  unlink(captured.c_str());
+  WriteTable("Ann", 4200);
+  EXPECT_EQ(SubmitMain(1, argv), 0) << "a failure does not stick to later runs";
+  EXPECT_NE(Opened(), "");
+}
+
 TEST(PercentEncode, UnreservedStayEverythingElseIsEncoded) {
   EXPECT_EQ(PercentEncode("AZaz09-._~"), "AZaz09-._~");
   EXPECT_EQ(PercentEncode(" &|=?/#%+"), "%20%26%7C%3D%3F%2F%23%25%2B");

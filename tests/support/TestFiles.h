@@ -160,4 +160,23 @@ inline std::string RunWithFileSizeLimit(std::size_t maxBytes, const std::functio
       body);
 }
 
+// Runs `body` with room for at most `extraBytes` more of address space than the process
+// has now: an allocation beyond that fails (std::bad_alloc, or the end of the child under a
+// sanitizer, which reports "" then).
+inline std::string RunWithMemoryLimit(std::size_t extraBytes, const std::function<void()>& body) {
+  return RunInChild(
+      [extraBytes] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        std::size_t kib = 0;
+        while (std::getline(status, line))
+          if (line.rfind("VmSize:", 0) == 0) kib = std::stoul(line.substr(7));
+        if (kib == 0) return false;
+        const rlim_t limit = static_cast<rlim_t>(kib * 1024 + extraBytes);
+        rlimit lim{limit, limit};
+        return setrlimit(RLIMIT_AS, &lim) == 0;
+      },
+      body);
+}
+
 }  // namespace testfiles

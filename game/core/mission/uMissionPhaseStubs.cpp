@@ -16,13 +16,6 @@
 
 void HudPictures() {}
 void HudTexts() {}
-void ReadMoveInput() {}
-void WheelZoom() {}
-void ExhaustRates() {}
-void FlyShip() {}
-void KeepShipInFlightBox() {}
-void PlaceAttachments() {}
-void CoolingAndTrigger() {}
 void SceneryAndTurrets() {}
 void GroundScroll() {}
 void BeamDamage() {}
@@ -44,9 +37,6 @@ void BossDestroyedSequence() {}
 
 
 void AddHudMessage(const std::string&, double, double, double) {}
-bool JoystickButton(std::uint8_t) { return false; }
-void SpawnPlayerBullet(std::uint8_t, std::uint8_t, double, double, double, double, double) {}
-void PlayerFire() {}
 void SpawnShot(std::uint8_t, double, double, double, double, double, double) {}
 void EnemyFire(std::int32_t, double, double, double, double) {}
 std::uint8_t NearestEnemy() { return 255; }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "../TestSeams.h"
 #include "../renderer/Renderer.h"
 #include "InputState.h"
 #include "Settings.h"
@@ -36,9 +35,7 @@ void ReleaseCurrent(EngineCore* core) {
   a.erase(std::remove(a.begin(), a.end(), core), a.end());
 }
 
-EngineCore::EngineCore() {
-  if (EffectiveRenderer() == RendererKind::Null) renderer = CreateNullRenderer();
-}
+EngineCore::EngineCore() = default;
 
 EngineCore::~EngineCore() {
   bool wasCurrent = CurrentOrNull() == this;
@@ -51,20 +48,21 @@ EngineCore::~EngineCore() {
     if (EngineCore* c = CurrentOrNull(); c && c->renderer) c->renderer->MakeCurrent();
 }
 
-void EngineCore::InitDisplay(int w, int h, SDL_Window* win, bool isWindowed) {
+void EngineCore::InitDisplay(int w, int h, SDL_Window* win, bool isWindowed, const RendererMaker& makeRenderer) {
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
     throw ETVError("InitDisplay: bad display size " + std::to_string(w) + " x " + std::to_string(h));
   width = w;
   height = h;
   window = win;
   windowed = isWindowed;
-  if (EffectiveRenderer() == RendererKind::GL) {
-    if (!win) throw ETVError("InitDisplay: no window to draw in");
+  if (makeRenderer) {
+    // Pictures the old renderer holds come back before it goes; the new one takes them.
+    if (renderer)
+      for (const auto& entry : textures.Entries())
+        if (Texture* t = textures.Get(entry.first); t && t->image.rgba.empty()) renderer->ReadTexture(entry.first, t->image);
     renderer.reset();
-    if (!isWindowed) SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    renderer = CreateGLRenderer(win, w, h, antialiasSamples);
-  } else if (!renderer) {
-    renderer = CreateNullRenderer();
+    renderer = makeRenderer();
+    for (const auto& entry : textures.Entries()) TextureChanged(entry.first);
   }
   displayReady = true;
   UpdateInputMapping();
@@ -78,7 +76,18 @@ void EngineCore::UpdateInputMapping() {
 }
 
 void EngineCore::TextureChanged(int index) {
-  if (renderer) renderer->TextureChanged(index);
+  if (!renderer) return;
+  Texture* t = index != 0 ? textures.Get(index) : nullptr;
+  if (!t) {
+    renderer->TextureDeleted(index);
+    return;
+  }
+  // Nothing in the core reads a texture's pixels: once the renderer holds the picture, the
+  // core keeps only its size.
+  if (!t->image.rgba.empty() && renderer->TextureLoaded(index, *t)) {
+    t->image.rgba.clear();
+    t->image.rgba.shrink_to_fit();
+  }
 }
 
 void EngineCore::Present() {
@@ -129,14 +138,14 @@ void EngineCore::Present() {
   frame.height = height;
   if (renderer) {
     UpdateInputMapping();
-    renderer->Present(frame, *this);
+    renderer->Present(frame, CoreView{textures, fonts, scene.textureFilter});
   }
   frame.commands.clear();
   InputState::Get().NextFrame();
   // Window and input events reach the input state here too, so loops that render frames
   // without processing window messages still see keys and the mouse.
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
-  tvtest::ApplyNextInput();
+  if (const auto& hook = GlobalSettings().afterPresent) hook();
   // A loop that renders frames without processing window messages would never see the
   // program being asked to end: the request unwinds it to the message loop.
   if (InputState::Get().QuitRequested()) throw rt::ETerminate();

@@ -2,6 +2,7 @@
 // The engine's state on the CPU. One core lives per ITVEngine object; the engine classes the
 // game creates separately (scene, globals, 2D, input, ...) all work on the current core, the
 // one of the most recently created engine that still exists. Releasing the engine ends it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,12 +83,15 @@ public:
   void Record(DrawCommand cmd) { frame.commands.push_back(std::move(cmd)); }
   void Call(const char* name) { frame.commands.push_back(CallCmd{name}); }
 
-  // Opens the display (creates the renderer the settings name).
-  void InitDisplay(int w, int h, SDL_Window* win, bool isWindowed);
+  // Opens the display. `makeRenderer`, when given, makes the renderer that replaces the
+  // current one (which goes first: it may own the window's GL context).
+  using RendererMaker = std::function<std::unique_ptr<Renderer>()>;
+  void InitDisplay(int w, int h, SDL_Window* win, bool isWindowed, const RendererMaker& makeRenderer);
   // Ends the frame: ticks the clock, advances the fades, adds the cursor and the fade, hands
   // the frame to the renderer, then pumps window events and takes the next scripted input.
   void Present();
-  // A texture was replaced or removed (0: all textures); the renderer drops its copy.
+  // A texture was loaded, replaced or removed (0: all textures removed): the renderer takes
+  // the new picture (and the core then drops its pixels) or drops its copy.
   void TextureChanged(int index);
   // The layout-to-window mapping of the mouse follows the window's current size.
   void UpdateInputMapping();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawList.h"
+#include "GpuSlot.h"
 #include "KeyRegistry.h"
 
 namespace tvcore {
@@ -43,6 +44,8 @@ public:
   int AtlasHeight() const { return atlasH_; }
   const std::vector<std::uint8_t>& Atlas() const { return atlas_; }
   std::uint64_t AtlasGeneration() const { return atlasGen_; }
+  // The renderer's copy of the atlas.
+  GpuSlot Gpu;
 
 private:
   struct Glyph {

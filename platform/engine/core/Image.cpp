@@ -1,8 +1,11 @@
 #include "Image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "../TVTypes.h"
 #include "LoadingTime.h"
@@ -94,10 +97,11 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   std::uint32_t pfFlags = Rd32(pf + 4), fourCC = Rd32(pf + 8), bits = Rd32(pf + 12);
   std::uint32_t rMask = Rd32(pf + 16), gMask = Rd32(pf + 20), bMask = Rd32(pf + 24), aMask = Rd32(pf + 28);
   if (width == 0 || height == 0 || width > 16384 || height > 16384) Bad(name, "bad dimensions");
+  // The picture is made only once the data is known to hold every pixel, so that a short file
+  // that claims a large size is refused before anything is allocated.
   Image img;
   img.width = static_cast<int>(width);
   img.height = static_cast<int>(height);
-  img.rgba.assign(std::size_t(width) * height * 4, 0);
   const std::uint8_t* src = d + kDdsHeader;
   std::size_t avail = size - kDdsHeader;
 
@@ -110,6 +114,7 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
     std::size_t bw = (width + 3) / 4, bh = (height + 3) / 4;
     std::size_t blockBytes = kind == 1 ? 8 : 16;
     if (avail < bw * bh * blockBytes) Bad(name, "truncated pixel data");
+    img.rgba.assign(std::size_t(width) * height * 4, 0);
     for (std::size_t by = 0; by < bh; ++by) {
       for (std::size_t bx = 0; bx < bw; ++bx) {
         const std::uint8_t* blk = src + (by * bw + bx) * blockBytes;
@@ -152,6 +157,7 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   std::uint32_t hdrFlags = Rd32(d + 8), hdrPitch = Rd32(d + 20);
   if ((hdrFlags & 0x8) && hdrPitch >= pitch && hdrPitch <= pitch + 64) pitch = hdrPitch;
   if (avail < pitch * height) Bad(name, "truncated pixel data");
+  img.rgba.assign(std::size_t(width) * height * 4, 0);
   bool hasAlpha = (pfFlags & kDdpfAlphaPixels) && aMask != 0;
   bool lum = (pfFlags & kDdpfLuminance) != 0;
   for (std::size_t y = 0; y < height; ++y) {
@@ -173,12 +179,62 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   return img;
 }
 
+// The most pixels that `size` bytes of a picture in stb_image's formats can describe: a BMP
+// needs at least one bit a pixel, a JPEG one bit an 8 x 8 block (a progressive DC scan), a
+// PNG one bit a pixel deflated at most 1032 to 1, a TGA one run-length packet of two bytes
+// for 128 pixels.
+std::size_t MostPixels(const std::uint8_t* data, std::size_t size) {
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return size * 8;
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return size * 8 * 64;
+  if (size >= 4 && std::memcmp(data, "\x89PNG", 4) == 0) return size * 8 * 1032;
+  return size * 64;
+}
+
+// Whether every Huffman table of a JPEG holds at most 256 codes, as the format allows. The
+// JPEG reader of stb_image fills a 257-entry table without that check, so a crafted table
+// would write past it: such a file is refused before it reaches the reader.
+bool JpegTablesFit(const std::uint8_t* d, std::size_t size) {
+  std::size_t at = 2;  // past the start-of-image marker
+  while (at + 4 <= size) {
+    if (d[at] != 0xFF) {  // entropy-coded data of a scan: on to the next marker
+      ++at;
+      continue;
+    }
+    const std::uint8_t marker = d[at + 1];
+    // Fill bytes, a stuffed zero and the restart markers carry no length.
+    if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9) return true;  // end of image
+    const std::size_t end = at + 2 + (std::size_t(d[at + 2]) << 8 | d[at + 3]);
+    if (marker == 0xC4) {  // define Huffman tables: class/slot, 16 code counts, the symbols
+      std::size_t t = at + 4;
+      while (t + 17 <= std::min(end, size)) {
+        std::size_t codes = 0;
+        for (int k = 1; k <= 16; ++k) codes += d[t + k];
+        if (codes > 256) return false;
+        t += 17 + codes;
+      }
+    }
+    at = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, name);
   if (size > 0x7FFFFFFF) Bad(name, "file too large");
   int w = 0, h = 0, n = 0;
+  // The size the header claims is checked before the decoder allocates for it, as for DDS.
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8 && !JpegTablesFit(data, size))
+    Bad(name, "not a readable picture (bad Huffman table)");
+  if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) != 0) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) Bad(name, "bad dimensions");
+    if (std::size_t(w) * std::size_t(h) > MostPixels(data, size)) Bad(name, "truncated pixel data");
+  }
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!px) Bad(name, std::string("not a readable picture (") + stbi_failure_reason() + ")");
   Image img;
@@ -191,9 +247,31 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 
 Image LoadImageFile(const std::string& path) {
   rt::TLoading loading;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw ETVError("Cannot load texture \"" + path + "\": file not found");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The path is looked at before it is opened: a folder or a device is no picture, and
+  // opening a pipe would wait for a writer.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) Bad(path, "file not found");
+    Bad(path, std::string("cannot read the file (") + std::strerror(errno) + ")");
+  }
+  if (S_ISDIR(st.st_mode)) Bad(path, "it is a folder, not a picture file");
+  if (!S_ISREG(st.st_mode)) Bad(path, "it is not a regular file");
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Bad(path, std::string("cannot open the file (") + std::strerror(errno) + ")");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t got = 0;
+  int err = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(got + 65536);  // the file may have grown
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (err != 0) Bad(path, std::string("cannot read the file (") + std::strerror(err) + ")");
+  bytes.resize(got);
   return DecodeImage(bytes.data(), bytes.size(), path);
 }
 

@@ -17,6 +17,13 @@ namespace tvcore {
 
 namespace {
 
+// The most vertices and vertex indices one model may have. A mesh may be placed by many
+// nodes, each placement adding its own copy, so a small file could otherwise ask for any
+// amount of memory; the limits are far above any model of the game and keep every vertex
+// number within 32 bits.
+constexpr size_t kMaxVertices = size_t{1} << 20;
+constexpr size_t kMaxIndices = size_t{6} << 20;
+
 [[noreturn]] void Fail(const std::string& file, const std::string& what) {
   throw std::runtime_error("Cannot load model " + file + ": " + what);
 }
@@ -41,7 +48,13 @@ public:
     Normalized = a.normalized;
     const int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(ComponentType));
     if (Components <= 0 || compSize <= 0) Fail(file, "unsupported accessor type");
-    if (a.bufferView < 0) {  // all zeros by the format's rule
+    if (a.bufferView < 0) {
+      // All zeros by the format's rule. Such an accessor costs nothing in the file, so its
+      // count is held to the size of the model's data: no real model comes near that, and a
+      // crafted count cannot make the loader allocate without bound.
+      size_t dataBytes = 0;
+      for (const tinygltf::Buffer& b : m.buffers) dataBytes += b.data.size();
+      if (Count > dataBytes) Fail(file, "accessor without data is too large");
       Zero = true;
       return;
     }
@@ -52,13 +65,15 @@ public:
     Stride = a.ByteStride(v);
     if (Stride <= 0) Fail(file, "bad accessor stride");
     const size_t elem = static_cast<size_t>(Components) * compSize;
-    const size_t start = v.byteOffset + a.byteOffset;
-    if (Count > 0) {
-      const size_t end = start + (Count - 1) * static_cast<size_t>(Stride) + elem;
-      if (end > v.byteOffset + v.byteLength || end > b.data.size())
-        Fail(file, "accessor reaches past its buffer");
-    }
-    Data = b.data.data() + start;
+    // The bytes the accessor may use: its view, clipped to the buffer. Every step compares
+    // sizes already known to fit, so no count, offset or stride can wrap the test.
+    if (v.byteOffset > b.data.size()) Fail(file, "accessor reaches past its buffer");
+    const size_t viewBytes = std::min(v.byteLength, b.data.size() - v.byteOffset);
+    if (a.byteOffset > viewBytes) Fail(file, "accessor reaches past its buffer");
+    const size_t room = viewBytes - a.byteOffset;
+    if (Count > 0 && (elem > room || Count - 1 > (room - elem) / static_cast<size_t>(Stride)))
+      Fail(file, "accessor reaches past its buffer");
+    Data = b.data.data() + v.byteOffset + a.byteOffset;
   }
 
   float Get(size_t i, int c) const {
@@ -190,6 +205,7 @@ void ReadGeometry(const tinygltf::Model& m, ModelData& out, const std::string& f
     const tinygltf::Node& node = m.nodes[ni];
     if (node.mesh < 0) continue;
     if (node.mesh >= static_cast<int>(m.meshes.size())) Fail(file, "mesh index out of range");
+    if (node.skin >= static_cast<int>(m.skins.size())) Fail(file, "skin index out of range");
     for (const tinygltf::Primitive& prim : m.meshes[node.mesh].primitives) {
       if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
       auto attr = [&](const char* name) {
@@ -202,6 +218,7 @@ void ReadGeometry(const tinygltf::Model& m, ModelData& out, const std::string& f
       if (pos.Components != 3) Fail(file, "positions are not 3-component");
       const size_t base = out.Vertices.size();
       const size_t count = pos.Count;
+      if (count > kMaxVertices - base) Fail(file, "too many vertices");
       out.Vertices.resize(base + count);
       for (size_t i = 0; i < count; ++i)
         out.Vertices[base + i].Position = glm::vec3(pos.Get(i, 0), pos.Get(i, 1), pos.Get(i, 2));
@@ -238,12 +255,14 @@ void ReadGeometry(const tinygltf::Model& m, ModelData& out, const std::string& f
       p.Skinned = skinned;
       if (prim.indices >= 0) {
         AccessorReader idx(m, prim.indices, file);
+        if (idx.Count > kMaxIndices - out.Indices.size()) Fail(file, "too many vertex indices");
         for (size_t i = 0; i < idx.Count; ++i) {
           const uint32_t k = idx.GetIndex(i);
           if (k >= count) Fail(file, "vertex index out of range");
           out.Indices.push_back(static_cast<uint32_t>(base + k));
         }
       } else {
+        if (count > kMaxIndices - out.Indices.size()) Fail(file, "too many vertex indices");
         for (size_t i = 0; i < count; ++i) out.Indices.push_back(static_cast<uint32_t>(base + i));
       }
       p.IndexCount = static_cast<uint32_t>(out.Indices.size()) - p.FirstIndex;
@@ -283,9 +302,11 @@ void ReadSkin(const tinygltf::Model& m, ModelData& out, const std::string& file)
     for (size_t j = 0; j < out.Skin.Joints.size(); ++j)
       for (int k = 0; k < 16; ++k) out.Skin.InverseBind[j][k / 4][k % 4] = r.Get(j, k);
   }
+  // Every joint that carries a weight names a joint of the skin (a NaN fails both tests).
+  const float jointCount = static_cast<float>(out.Skin.Joints.size());
   for (const ModelVertex& v : out.Vertices)
     for (int k = 0; k < 4; ++k)
-      if (v.Weights[k] > 0.0f && v.Joints[k] >= static_cast<float>(out.Skin.Joints.size()))
+      if (v.Weights[k] != 0.0f && !(v.Joints[k] >= 0.0f && v.Joints[k] < jointCount))
         Fail(file, "vertex joint out of range");
 }
 

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "GpuSlot.h"
+
 namespace tvcore {
 
 struct ModelVertex {
@@ -94,6 +96,8 @@ struct ModelData {
   glm::vec3 BoundsMax{0.0f};
   // Rest-pose triangles in model space, three corners each, for collision tests.
   std::vector<glm::vec3> Triangles;
+  // The renderer's copy of the vertices and indices.
+  GpuSlot Gpu;
 
   bool HasSkin() const { return !Skin.Joints.empty(); }
 };

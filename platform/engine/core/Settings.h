@@ -1,5 +1,7 @@
 #pragma once
 // Process-wide engine settings that tests and benchmarks change (see TestSeams.h).
+#include <functional>
+
 namespace tvcore {
 
 enum class RendererKind { Default, GL, Null };
@@ -7,6 +9,12 @@ enum class RendererKind { Default, GL, Null };
 struct Settings {
   RendererKind renderer = RendererKind::Default;  // Default: env SKV_RENDERER (null|gl), else gl
   float fixedFrameTime = -1;  // >= 0: GetFrameTime reports this; < 0: env SKV_FRAME_TIME, else measured
+  // The GL renderer finishes the GPU's work at every change of pass and adds up each pass's
+  // time (for benchmarks: it makes frames slower).
+  bool passTimings = false;
+  // Called at the end of every PresentFrame, after the frame was shown and the window's
+  // events pumped (the test seams take the next frame of scripted input here).
+  std::function<void()> afterPresent;
 };
 
 Settings& GlobalSettings();

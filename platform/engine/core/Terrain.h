@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "GpuSlot.h"
+
 namespace tvcore {
 
 constexpr float kTerrainChunkSize = 256.0f;
@@ -52,6 +54,8 @@ public:
   // Chunks in order of z then x; the indices of a chunk row are contiguous.
   const std::vector<TerrainChunk>& Chunks() const { return ChunkList; }
   const TerrainParams& Params() const { return P; }
+  // The renderer's copy of the vertices and indices.
+  GpuSlot Gpu;
 
 private:
   TerrainParams P;

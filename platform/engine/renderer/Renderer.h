@@ -2,25 +2,48 @@
 // The seam between the engine core and the pixels. The core records each frame as a draw
 // list; a renderer draws it at PresentFrame. Two implementations: gl (OpenGL 3.3 core in the
 // game's SDL window) and null (draws nothing, keeps the last frames' draw lists for tests).
+// Which one an engine gets is chosen by the engine's display set-up (ITVEngine), not by the
+// core.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../core/DrawList.h"
+#include "../core/Fonts.h"
+#include "../core/Textures.h"
 
 namespace tvcore {
 
-class EngineCore;
+// What a renderer reads of the core: the textures and fonts under their indices and the
+// scene's texture filter level. The renderer changes nothing there; it keeps its GPU copies
+// in its own tables or in the GPU slots of the core's data.
+struct CoreView {
+  const TextureRegistry& Textures;
+  const FontRegistry& Fonts;
+  int TextureFilter = 1;
+};
 
 class Renderer {
 public:
   virtual ~Renderer() = default;
   virtual const char* Name() const = 0;
-  // Draws the frame in command order and shows it. Texture and font pictures are taken from
-  // `core` (by index; the renderer keeps its own copies keyed by the pictures' generations).
-  virtual void Present(const Frame& frame, EngineCore& core) = 0;
-  // The texture of `index` was replaced or deleted (0: every texture).
-  virtual void TextureChanged(int index) { (void)index; }
+  // Draws the frame in command order and shows it.
+  virtual void Present(const Frame& frame, const CoreView& core) = 0;
+  // A texture was loaded or replaced under `index`. A renderer that keeps its own copy of the
+  // picture makes it now and returns true: the core then lets its own pixels go.
+  virtual bool TextureLoaded(int index, const Texture& texture) {
+    (void)index, (void)texture;
+    return false;
+  }
+  // The texture of `index` was deleted (0: every texture).
+  virtual void TextureDeleted(int index) { (void)index; }
+  // The picture of a texture the renderer took, for a core that must give it to another
+  // renderer; false when the renderer holds no such picture.
+  virtual bool ReadTexture(int index, Image& out) {
+    (void)index, (void)out;
+    return false;
+  }
   // Reads the last presented frame in layout pixels, RGBA rows from the top; false when the
   // renderer keeps no pixels.
   virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
@@ -29,6 +52,16 @@ public:
   }
   // Makes the renderer's GL context current again (after another engine's context went away).
   virtual void MakeCurrent() {}
+
+  // Milliseconds spent in each pass of the frames drawn while pass timing was on, in the
+  // order the passes come in a frame; empty when the renderer does not time passes.
+  struct PassTime {
+    std::string Name;
+    double Ms = 0;
+    long Frames = 0;  // frames in which the pass ran
+  };
+  virtual std::vector<PassTime> PassTimes() const { return {}; }
+  virtual void ResetPassTimes() {}
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer();

@@ -27,7 +27,7 @@ constexpr std::array<LanguageText, 120> kTexts{{
                "OK", "OK"},
     /*   5 */ {"pilot screen: free slot", "- free slot -", "- wolne miejsce -"},
     /*   6 */ {"pilot screen: flight time prefix", "Flight time:", "Czas lotu:"},
-    /*   7 */ {"unit after the flight time and after the wave time", "min.", "min."},
+    /*   7 */ {"unit after the flight time and after the wave time (the pilot screen adds a full stop)", "min", "min"},
     /*   8 */ {"pilot screen: after the score", "points", "punktów"},
     /*   9 */ {"name entry prompt", "Pilot's name", "Imię pilota"},
     /*  10 */ {"name entry hint (upper left)", "Backspace - clear", "Backspace - wyczyść"},

@@ -10,13 +10,18 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "../../core/EngineCore.h"
+#include "../../core/Fonts.h"
+#include "../../core/Textures.h"
 #include "../Renderer.h"
+#include "GLObjects.h"
+#include "GLPassTimer.h"
 #include "GLProgram.h"
 #include "GLScene.h"
+#include "SceneRendererGL.h"
 #include "GLStream.h"
 #include "GLTextures.h"
 
@@ -61,6 +66,15 @@ void Colour(Vertex& v, TVColour c) {
   v.a = rec.a;
 }
 
+// The GL copy of a font's atlas, kept in the font's GPU slot.
+struct GLFontAtlas final : GpuResource {
+  explicit GLFontAtlas(std::shared_ptr<GLTrash> trash) : Owner(trash.get()), Tex(std::move(trash)) {}
+  const GLTrash* Owner;
+  GLTexture Tex;
+  std::uint64_t Generation = 0;
+  bool Uploaded = false;
+};
+
 class GLRenderer final : public Renderer {
 public:
   GLRenderer(SDL_Window* window, int width, int height, int samples)
@@ -102,7 +116,7 @@ public:
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     // The picture: multisampled when antialiasing asks for samples (resolved when it is copied
-    // to the output), else a plain texture.
+    // out), else a plain texture.
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
@@ -130,76 +144,117 @@ public:
       throw ETVError("InitDisplay: the frame buffer cannot be made");
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glGenFramebuffers(1, &outFbo_);
-    glGenTextures(1, &outColour_);
-    glBindTexture(GL_TEXTURE_2D, outColour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outColour_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      throw ETVError("InitDisplay: the frame buffer cannot be made");
-    glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) throw ETVError("InitDisplay: the frame buffers cannot be made");
-    scene_ = std::make_unique<GLScene>();
+    trash_ = std::make_shared<GLTrash>();
+    scene_ = std::make_unique<GLScene>(trash_);
   }
 
   ~GLRenderer() override {
     // At program end SDL may already be shut down (or the window gone): then no GL call may
     // be made, and what the context held goes with the process.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_MakeCurrent(window_, context_) != 0) {
-      (void)scene_.release();
-      (void)stream_.release();
+      // Their destructors would call GL: they are kept, reachable, until the process ends.
+      struct Kept {
+        std::vector<std::unique_ptr<GLScene>> Scenes;
+        std::vector<std::unique_ptr<GLStream>> Streams;
+      };
+      static Kept* const kept = new Kept;
+      kept->Scenes.push_back(std::move(scene_));
+      kept->Streams.push_back(std::move(stream_));
       textures_.Abandon();
+      trash_->Abandon();
       return;
     }
     scene_.reset();
     textures_.Forget(0);
-    for (auto& [i, f] : fonts_) glDeleteTextures(1, &f.id);
+    trash_->Empty();
     glDeleteTextures(1, &white_);
     if (fboColour_) glDeleteTextures(1, &fboColour_);
     if (fboColourMs_) glDeleteRenderbuffers(1, &fboColourMs_);
     glDeleteRenderbuffers(1, &fboDepth_);
     glDeleteFramebuffers(1, &fbo_);
-    glDeleteTextures(1, &outColour_);
-    glDeleteFramebuffers(1, &outFbo_);
+    if (outColour_) glDeleteTextures(1, &outColour_);
+    if (outFbo_) glDeleteFramebuffers(1, &outFbo_);
     stream_.reset();
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
+    // GPU copies that core data still holds are gone with the context.
+    trash_->Abandon();
   }
 
   const char* Name() const override { return "gl"; }
 
   void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
 
-  void TextureChanged(int index) override {
+  bool TextureLoaded(int index, const Texture& texture) override {
+    if (texture.image.width <= 0 || texture.image.height <= 0) return false;
+    MakeCurrent();
+    textures_.Upload(index, texture, filter_);
+    return true;
+  }
+
+  void TextureDeleted(int index) override {
     MakeCurrent();
     textures_.Forget(index);
   }
 
-  void Present(const Frame& frame, EngineCore& core) override {
+  bool ReadTexture(int index, Image& out) override {
     MakeCurrent();
+    return textures_.Read(index, out);
+  }
+
+  void Present(const Frame& frame, const CoreView& core) override {
+    MakeCurrent();
+    trash_->Empty();
+    timer_.BeginFrame();
+    filter_ = core.TextureFilter;
+    std::vector<int> shownGlows;
+    for (const auto& cmd : frame.commands)
+      if (const auto* s = std::get_if<SceneCmd>(&cmd))
+        if (const auto* g = std::get_if<GlowStep>(&s->Step); g && g->Draw && g->Strength > 0.0f)
+          shownGlows.push_back(g->Surface);
+    scene_->BeginFrame(std::move(shownGlows));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     Begin2DState();
-    bool onOutput = false;
+    overlay_.clear();
+    onOverlay_ = false;
+    bool inSurface = false;
     std::vector<const SceneCmd*> run;
-    for (const auto& cmd : frame.commands) {
+    // Consecutive 3D steps go to the scene renderer together, so that it can draw repeated
+    // models in one call.
+    auto drawRun = [&] {
+      if (run.empty()) return;
+      scene_->Draw(run, core, textures_);
+      run.clear();
+      Begin2DState();
+    };
+    auto enter = [&](GLPassTimer::Pass pass) {
+      if (!timer_.On() || pass == timer_.Current()) return;
+      drawRun();
+      Flush();
+      timer_.Enter(pass);
+    };
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& cmd = frame.commands[i];
+      if (const auto pass = PassOf(cmd, inSurface); pass != GLPassTimer::None && !onOverlay_) enter(pass);
+      if (!std::holds_alternative<SceneCmd>(cmd)) drawRun();
       if (auto* call = std::get_if<CallCmd>(&cmd)) {
-        // The cursor and the fade go over a copy of the picture, never into the picture.
-        if (!onOutput && (call->name == "Cursor" || call->name == "Fade")) {
-          ToOutput();
-          onOutput = true;
+        // The cursor and the fade go over the picture in the window, never into the picture:
+        // what follows them is kept to be drawn there.
+        if (!onOverlay_ && (call->name == "Cursor" || call->name == "Fade")) {
+          Flush();
+          onOverlay_ = true;
         }
       } else if (auto* c = std::get_if<ClearCmd>(&cmd)) {
         Flush();
+        const bool colour = c->flag == 0 && !(i + 1 < frame.commands.size() && CoversFrame(frame.commands[i + 1], core));
         glClearColor(c->colour.r, c->colour.g, c->colour.b, c->colour.a);
-        glClear((c->flag ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       } else if (auto* q = std::get_if<QuadCmd>(&cmd)) {
-        GLuint tex = textures_.Get(core, q->texture);
+        GLuint tex = textures_.Get(core.Textures, q->texture, filter_);
         if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours);
       } else if (auto* b = std::get_if<BoxCmd>(&cmd)) {
         if (b->kind == BoxCmd::Outline) {
@@ -218,26 +273,32 @@ public:
       } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
         Text(*t, core);
       } else if (auto* s = std::get_if<SceneCmd>(&cmd)) {
-        // Consecutive 3D steps go to the scene renderer together, so that it can draw
-        // repeated models in one call.
         Flush();
         run.push_back(s);
-        const std::size_t next = static_cast<std::size_t>(&cmd - frame.commands.data()) + 1;
-        if (next < frame.commands.size() && std::holds_alternative<SceneCmd>(frame.commands[next])) continue;
-        scene_->Draw(run, core, textures_);
-        run.clear();
-        Begin2DState();
       }
     }
-    if (!onOutput) ToOutput();
+    drawRun();
     Flush();
+    enter(GLPassTimer::ToWindow);
     ShowFrame();
+    timer_.EndFrame();
   }
+
+  std::vector<PassTime> PassTimes() const override { return timer_.Times(); }
+  void ResetPassTimes() override { timer_.Reset(); }
 
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
     MakeCurrent();
     width = width_;
     height = height_;
+    // The picture with the cursor and the fade over it, as the window shows it, in layout
+    // pixels.
+    MakeOutput();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    DrawOverlay(0, 0, width_, height_);
     std::vector<std::uint8_t> raw(std::size_t(width_) * height_ * 4);
     // Without a finish, llvmpipe on the offscreen driver was seen to return a frame only
     // partly drawn after a context had been made and deleted earlier in the process.
@@ -245,7 +306,7 @@ public:
     glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     rgba.resize(raw.size());
     std::size_t row = std::size_t(width_) * 4;
     for (int y = 0; y < height_; ++y)
@@ -254,11 +315,34 @@ public:
   }
 
 private:
-  struct FontTexture {
-    GLuint id = 0;
-    const Font* font = nullptr;
-    std::uint64_t generation = 0;
-  };
+  // Whether a command paints every pixel of the frame opaquely, so that clearing the colour
+  // before it would be wasted: a sky box with all six pictures (drawn without depth or
+  // blending) whose sides stand well beyond the near plane.
+  static bool CoversFrame(const DrawCommand& cmd, const CoreView& core) {
+    const auto* s = std::get_if<SceneCmd>(&cmd);
+    const auto* sky = s ? std::get_if<SkyStep>(&s->Step) : nullptr;
+    if (!sky || !s->View) return false;
+    for (int face : sky->Textures)
+      if (!face || !core.Textures.Get(face)) return false;
+    const glm::vec3 h = SceneRendererGL::SkyHalfSize(*sky, *s->View);
+    return std::min({h.x, h.y, h.z}) >= 2.0f * s->View->Near;
+  }
+
+  // The pass a command belongs to; `inSurface` follows the render surface's begin and end.
+  static GLPassTimer::Pass PassOf(const DrawCommand& cmd, bool& inSurface) {
+    if (const auto* s = std::get_if<SceneCmd>(&cmd)) {
+      if (const auto* surface = std::get_if<SurfaceStep>(&s->Step)) {
+        inSurface = surface->Begin;
+        return GLPassTimer::GlowPass;
+      }
+      if (const auto* g = std::get_if<GlowStep>(&s->Step))
+        return g->Draw ? GLPassTimer::GlowComposite : GLPassTimer::Blur;
+      return inSurface ? GLPassTimer::GlowPass : GLPassTimer::MainPass;
+    }
+    if (std::holds_alternative<ClearCmd>(cmd)) return GLPassTimer::MainPass;
+    if (std::holds_alternative<CallCmd>(cmd)) return GLPassTimer::None;
+    return GLPassTimer::TwoD;
+  }
 
   void Begin2DState() {
     glViewport(0, 0, width_, height_);
@@ -281,12 +365,27 @@ private:
     batchMode_ = mode;
   }
 
+  // Draws the pending 2D batch into the picture, or keeps it for the window's overlay.
   void Flush() {
     if (verts_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTex_);
-    const std::size_t offset = stream_->Push(verts_.data(), verts_.size() * sizeof(Vertex), sizeof(Vertex));
-    glDrawArrays(batchMode_, static_cast<GLint>(offset / sizeof(Vertex)), static_cast<GLsizei>(verts_.size()));
+    if (onOverlay_) overlay_.push_back({batchTex_, batchMode_, verts_});
+    else DrawBatch(batchTex_, batchMode_, verts_);
     verts_.clear();
+  }
+
+  void DrawBatch(GLuint tex, GLenum mode, const std::vector<Vertex>& verts) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    const std::size_t offset = stream_->Push(verts.data(), verts.size() * sizeof(Vertex), sizeof(Vertex));
+    glDrawArrays(mode, static_cast<GLint>(offset / sizeof(Vertex)), static_cast<GLsizei>(verts.size()));
+  }
+
+  // Draws the cursor and the fade of the last frame in layout units into the viewport given
+  // on the bound framebuffer.
+  void DrawOverlay(int x, int y, int w, int h) {
+    if (overlay_.empty()) return;
+    Begin2DState();
+    glViewport(x, y, w, h);
+    for (const OverlayBatch& b : overlay_) DrawBatch(b.Tex, b.Mode, b.Verts);
   }
 
   // Corners: top-left, top-right, bottom-right, bottom-left.
@@ -311,15 +410,19 @@ private:
     verts_.push_back(b);
   }
 
-  void Text(const TextCmd& t, EngineCore& core) {
-    auto* fp = core.fonts.Get(t.font);
-    if (!fp || t.glyphs.empty()) return;
+  void Text(const TextCmd& t, const CoreView& core) {
+    auto* fp = core.Fonts.Get(t.font);
+    if (!fp || !*fp || t.glyphs.empty()) return;
     const Font& font = **fp;
-    FontTexture& ft = fonts_[t.font];
-    if (ft.id == 0 || ft.font != &font || ft.generation != font.AtlasGeneration()) {
+    auto* atlas = dynamic_cast<GLFontAtlas*>(font.Gpu.Get());
+    if (!atlas || atlas->Owner != trash_.get()) {
+      auto made = std::make_unique<GLFontAtlas>(trash_);
+      atlas = made.get();
+      font.Gpu.Set(std::move(made));
+    }
+    if (!atlas->Uploaded || atlas->Generation != font.AtlasGeneration()) {
       Flush();
-      if (ft.id == 0) glGenTextures(1, &ft.id);
-      glBindTexture(GL_TEXTURE_2D, ft.id);
+      glBindTexture(GL_TEXTURE_2D, atlas->Tex);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                    font.Atlas().data());
@@ -329,24 +432,31 @@ private:
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      ft.font = &font;
-      ft.generation = font.AtlasGeneration();
+      atlas->Generation = font.AtlasGeneration();
+      atlas->Uploaded = true;
     }
     float aw = static_cast<float>(font.AtlasWidth()), ah = static_cast<float>(font.AtlasHeight());
     std::array<TVColour, 4> c{t.colour, t.colour, t.colour, t.colour};
-    for (const GlyphQuad& g : t.glyphs) Quad(ft.id, g.x1, g.y1, g.x2, g.y2, g.u1 / aw, g.v1 / ah, g.u2 / aw, g.v2 / ah, c);
+    for (const GlyphQuad& g : t.glyphs)
+      Quad(atlas->Tex, g.x1, g.y1, g.x2, g.y2, g.u1 / aw, g.v1 / ah, g.u2 / aw, g.v2 / ah, c);
   }
 
-  // Copies the picture into the output framebuffer and draws on there from now on.
-  void ToOutput() {
-    Flush();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The framebuffer screenshots are composed in (and, with antialiasing, the picture
+  // resolved into before it is scaled), made on first need.
+  void MakeOutput() {
+    if (outFbo_) return;
+    glGenFramebuffers(1, &outFbo_);
+    glGenTextures(1, &outColour_);
+    glBindTexture(GL_TEXTURE_2D, outColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outColour_, 0);
   }
 
-  // Scales the output into the window (proportions kept, black bars) and shows it.
+  // Copies the picture into the window (scaled keeping the proportions, black bars around
+  // it), draws the cursor and the fade over it and shows it.
   void ShowFrame() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -357,18 +467,46 @@ private:
     double s = std::min(double(dw) / width_, double(dh) / height_);
     int w = static_cast<int>(width_ * s + 0.5), h = static_cast<int>(height_ * s + 0.5);
     int x = (dw - w) / 2, y = (dh - h) / 2;
+    const bool scaled = w != width_ || h != height_;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    if (w != dw || h != dh) {  // black bars
+    if (w != dw || h != dh) {  // black bars, only where the picture does not go
       glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      const int bars[4][4] = {{0, 0, x, dh}, {x + w, 0, dw - x - w, dh}, {x, 0, w, y}, {x, y + h, w, dh - y - h}};
+      for (const auto& b : bars)
+        if (b[2] > 0 && b[3] > 0) {
+          glScissor(b[0], b[1], b[2], b[3]);
+          glClear(GL_COLOR_BUFFER_BIT);
+        }
+      glDisable(GL_SCISSOR_TEST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                      (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+    GLuint source = fbo_;
+    if (samples_ > 1 && scaled) {
+      // A multisampled picture is resolved at its own size before it can be scaled.
+      MakeOutput();
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      source = outFbo_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!overlay_.empty()) {
+      timer_.Enter(GLPassTimer::TwoD);
+      DrawOverlay(x, y, w, h);
+      timer_.Enter(GLPassTimer::ToWindow);
+    }
     SDL_GL_SwapWindow(window_);
   }
+
+  struct OverlayBatch {
+    GLuint Tex;
+    GLenum Mode;
+    std::vector<Vertex> Verts;
+  };
 
   SDL_Window* window_;
   SDL_GLContext context_ = nullptr;
@@ -378,13 +516,17 @@ private:
   GLint uScreen_ = -1, uTexture_ = -1;
   GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
   int samples_ = 0;
-  GLuint outFbo_ = 0, outColour_ = 0;              // picture + cursor + fade, as shown
+  GLuint outFbo_ = 0, outColour_ = 0;  // screenshots; antialiased pictures before scaling
+  std::shared_ptr<GLTrash> trash_;
   GLTextures textures_;
-  std::map<int, FontTexture> fonts_;
+  int filter_ = 1;  // the texture filter level of the last frame
   std::unique_ptr<GLScene> scene_;
   std::vector<Vertex> verts_;
   GLuint batchTex_ = 0;
   GLenum batchMode_ = GL_TRIANGLES;
+  bool onOverlay_ = false;
+  std::vector<OverlayBatch> overlay_;  // the last frame's cursor and fade
+  GLPassTimer timer_;
 };
 
 }  // namespace

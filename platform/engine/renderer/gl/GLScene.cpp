@@ -1,23 +1,22 @@
 #include "GLScene.h"
 
-#include "../../core/EngineCore.h"
+#include "../Renderer.h"
+#include "GLObjects.h"
 #include "GLTextures.h"
 #include "SceneRendererGL.h"
 
 namespace tvcore {
 
-// The 3D renderer is made on first use, inside the renderer's context.
-static std::unique_ptr<SceneRendererGL>& Renderer3D(GLScene* scene) {
-  static std::unordered_map<GLScene*, std::unique_ptr<SceneRendererGL>> renderers;
-  return renderers[scene];
+GLScene::GLScene(std::shared_ptr<GLTrash> trash) : trash_(std::move(trash)) {}
+GLScene::~GLScene() = default;
+
+void GLScene::BeginFrame(std::vector<int> shownGlows) {
+  if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_);
+  renderer_->BeginFrame(std::move(shownGlows));
 }
 
-GLScene::GLScene() = default;
-GLScene::~GLScene() { Renderer3D(this).reset(); }
-
-void GLScene::Draw(const std::vector<const SceneCmd*>& run, EngineCore& core, GLTextures& textures) {
-  auto& r = Renderer3D(this);
-  if (!r) r = std::make_unique<SceneRendererGL>();
+void GLScene::Draw(const std::vector<const SceneCmd*>& run, const CoreView& core, GLTextures& textures) {
+  if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_);
   SceneRendererGL::Target target;
   GLint fbo = 0, vp[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
@@ -27,8 +26,10 @@ void GLScene::Draw(const std::vector<const SceneCmd*>& run, EngineCore& core, GL
   target.Y = vp[1];
   target.Width = vp[2];
   target.Height = vp[3];
-  r->SetTextureFilter(core.scene.textureFilter);
-  r->Draw(run, target, [&](int index) { return static_cast<unsigned>(textures.Get(core, index)); });
+  renderer_->SetTextureFilter(core.TextureFilter);
+  renderer_->Draw(run, target, [&](int index) {
+    return static_cast<unsigned>(textures.Get(core.Textures, index, core.TextureFilter));
+  });
 }
 
 }  // namespace tvcore

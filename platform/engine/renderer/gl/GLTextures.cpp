@@ -1,33 +1,55 @@
 #include "GLTextures.h"
 
 #include <algorithm>
-
-#include "../../core/EngineCore.h"
+#include <cstring>
 
 namespace tvcore {
 
 GLTextures::~GLTextures() { Forget(0); }
 
-GLuint GLTextures::Get(EngineCore& core, int index) {
-  const Texture* t = core.textures.Get(index);
+GLuint GLTextures::Get(const TextureRegistry& textures, int index, int filterLevel) {
+  const Texture* t = textures.Get(index);
   if (!t) return 0;
-  Entry& e = entries_[index];
-  int level = std::clamp(core.scene.textureFilter, 0, 4);
-  if (e.id != 0 && e.generation == t->generation) {
-    if (e.filter != level) ApplyFilter(e, level);
-    return e.id;
+  const int level = std::clamp(filterLevel, 0, 4);
+  auto it = entries_.find(index);
+  if (it == entries_.end() || it->second.generation != t->generation) {
+    if (t->image.rgba.empty()) return 0;  // the picture went with an earlier renderer
+    Upload(index, *t, level);
+    it = entries_.find(index);
   }
+  Entry& e = it->second;
+  if (e.filter != level) ApplyFilter(e, level);
+  return e.id;
+}
+
+void GLTextures::Upload(int index, const Texture& t, int filterLevel) {
+  Entry& e = entries_[index];
   if (e.id == 0) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->image.width, t->image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               t->image.rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.image.width, t.image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.image.rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  e.generation = t->generation;
+  e.generation = t.generation;
+  e.width = t.image.width;
+  e.height = t.image.height;
   e.mipmaps = false;
-  ApplyFilter(e, level);
-  return e.id;
+  ApplyFilter(e, std::clamp(filterLevel, 0, 4));
+}
+
+bool GLTextures::Read(int index, Image& out) const {
+  auto it = entries_.find(index);
+  if (it == entries_.end() || it->second.width <= 0 || it->second.height <= 0) return false;
+  const Entry& e = it->second;
+  std::vector<std::uint8_t> rows(std::size_t(e.width) * e.height * 4);
+  glBindTexture(GL_TEXTURE_2D, e.id);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  out.width = e.width;
+  out.height = e.height;
+  out.rgba = std::move(rows);
+  return true;
 }
 
 void GLTextures::ApplyFilter(Entry& e, int level) {

@@ -8,12 +8,14 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "../../TVTypes.h"
 #include "../../core/Transform.h"
+#include "GLObjects.h"
 #include "GLProgram.h"
 #include "GLStream.h"
 
@@ -23,12 +25,18 @@ namespace {
 
 constexpr int kMaxJoints = 64;
 constexpr int kMaxLights = 8;
-constexpr int kGlowSize = 256;
+// The glow is a blur: its surface is drawn at a quarter of each side of the size the game
+// asked for (which the game keeps seeing), blurred at that size and stretched over the frame
+// with bilinear filtering.
+constexpr int kGlowDivisor = 4;
 constexpr std::size_t kFlushTriangles = 8000;
 
 // The object program comes in variants: SKINNED blends the vertex between joints, SHADOW
 // draws only depth (for the shadow map, seen from the light), RECEIVE darkens what the
-// shadow map says the light does not reach. The alpha test stays a run-time choice in
+// shadow map says the light does not reach; LIGHTS is the number of lights the lit variants
+// add up, a constant so that the loop unrolls (llvmpipe runs vertex programs on the calling
+// thread, where a loop over a uniform count through indexed uniforms was measured to cost
+// that thread a quarter more time per frame). The alpha test stays a run-time choice in
 // every variant: llvmpipe was measured to shade a frame of this kind markedly slower with
 // programs that cannot drop pixels.
 const char* kObjectVS = R"(
@@ -50,8 +58,25 @@ uniform vec2 uUVScale;
 uniform mat4 uLightViewProj;
 out vec4 vLightPos;
 #endif
-out vec3 vWorldPos;
-out vec3 vNormal;
+#if !defined(SHADOW) && !defined(RECEIVE)
+// Lighting and fog are worked out per vertex and interpolated: on a software rasteriser
+// every instruction of the pixel program counts, and the look of the scenes allows it.
+uniform bool uLit;
+uniform vec3 uAmbient;
+uniform vec3 uDiffuse;
+uniform vec3 uEmissive;
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec3 uLightColour[LIGHTS];
+uniform float uLightRange[LIGHTS];
+#endif
+uniform bool uFog;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uEye;
+out vec3 vLight;
+out float vFog;
+#endif
 out vec2 vUV;
 out vec4 vColour;
 void main() {
@@ -65,43 +90,55 @@ void main() {
 #endif
   mat4 w = aWorld * m;
   vec4 wp = w * vec4(aPos, 1.0);
-  vWorldPos = wp.xyz;
-  vNormal = mat3(w) * aNormal;
   vUV = aUV * uUVScale;
   vColour = aColour * aTint;
 #ifdef RECEIVE
   vLightPos = uLightViewProj * wp;
+#endif
+#if !defined(SHADOW) && !defined(RECEIVE)
+  vec3 light = vec3(1.0);
+  if (uLit) {
+    vec3 n = normalize(mat3(w) * aNormal);
+    light = uAmbient + uEmissive;
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+      vec3 l;
+      float att = 1.0;
+      if (uLightPos[i].w == 0.0) {
+        l = -normalize(uLightPos[i].xyz);
+      } else {
+        vec3 d = uLightPos[i].xyz - wp.xyz;
+        float dist = length(d);
+        att = uLightRange[i] > 0.0 ? clamp(1.0 - dist / uLightRange[i], 0.0, 1.0) : 0.0;
+        l = dist > 0.0 ? d / dist : vec3(0.0, 1.0, 0.0);
+      }
+      light += uDiffuse * uLightColour[i] * max(dot(n, l), 0.0) * att;
+    }
+#endif
+  }
+  vLight = light;
+  vFog = 0.0;
+  if (uFog && uFogEnd > uFogStart) vFog = clamp((length(wp.xyz - uEye) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
 #endif
   gl_Position = uViewProj * wp;
 }
 )";
 
 const char* kObjectFS = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColour;
 uniform sampler2D uTex;
 uniform bool uHasTex;
 uniform vec4 uColour;
-uniform bool uLit;
-uniform vec3 uAmbient;
-uniform vec3 uDiffuse;
-uniform vec3 uEmissive;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec3 uLightColour[8];
-uniform float uLightRange[8];
-uniform bool uFog;
-uniform vec3 uFogColour;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uEye;
 uniform float uAlphaRef;
 #ifdef RECEIVE
 in vec4 vLightPos;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowBias;
+#elif !defined(SHADOW)
+in vec3 vLight;
+in float vFog;
+uniform vec3 uFogColour;
 #endif
 out vec4 fragColour;
 void main() {
@@ -120,33 +157,8 @@ void main() {
 #else
   vec4 base = vColour * uColour;
   if (uHasTex) base *= texture(uTex, vUV);
-
   if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
-  vec3 rgb = base.rgb;
-  if (uLit) {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient + uEmissive;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 l;
-      float att = 1.0;
-      if (uLightPos[i].w == 0.0) {
-        l = -normalize(uLightPos[i].xyz);
-      } else {
-        vec3 d = uLightPos[i].xyz - vWorldPos;
-        float dist = length(d);
-        att = uLightRange[i] > 0.0 ? clamp(1.0 - dist / uLightRange[i], 0.0, 1.0) : 0.0;
-        l = dist > 0.0 ? d / dist : vec3(0.0, 1.0, 0.0);
-      }
-      light += uDiffuse * uLightColour[i] * max(dot(n, l), 0.0) * att;
-    }
-    rgb *= light;
-  }
-  if (uFog) {
-    float dist = length(vWorldPos - uEye);
-    float f = uFogEnd > uFogStart ? clamp((dist - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
-    rgb = mix(rgb, uFogColour, f);
-  }
-  fragColour = vec4(rgb, base.a);
+  fragColour = vec4(mix(base.rgb * vLight, uFogColour, vFog), base.a);
 #endif
 }
 )";
@@ -205,14 +217,18 @@ struct FlatVertex {
   glm::vec4 Colour;
 };
 
-struct GpuGeometry {
-  std::weak_ptr<const void> Owner;
-  GLuint Vao = 0, Vbo = 0, Ebo = 0;
+// The GPU copy of a model's or a terrain's vertices and indices, in the data's GPU slot.
+struct GpuGeometry final : GpuResource {
+  explicit GpuGeometry(const std::shared_ptr<GLTrash>& trash) : Owner(trash.get()), Vao(trash), Vbo(trash), Ebo(trash) {}
+  const GLTrash* Owner;
+  GLVertexArray Vao;
+  GLBuffer Vbo, Ebo;
   GLsizei IndexCount = 0;
 };
 
 struct Surface {
-  int Width = 0, Height = 0;
+  int Width = 0, Height = 0;  // the size drawn at (a quarter of each side of the asked size)
+  int AskedWidth = 0, AskedHeight = 0;
   GLuint Fbo = 0, Colour = 0, Depth = 0;
   GLuint GlowFbo[2] = {0, 0}, GlowTex[2] = {0, 0};
   bool HasGlow = false;
@@ -221,7 +237,7 @@ struct Surface {
 // Uniform locations of the object program.
 struct ObjectUniforms {
   GLint Node, ViewProj, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
-      Emissive, LightCount, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
+      Emissive, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
       AlphaRef, LightViewProj, ShadowMap, ShadowBias;
 };
 
@@ -258,7 +274,9 @@ struct Frustum {
 }  // namespace
 
 struct SceneRendererGL::Impl {
-  ObjectProgram Programs[kVariants];
+  // Each variant of the object program, for each number of lights (the lit variants loop
+  // over exactly that many, unrolled); made on first use.
+  ObjectProgram Programs[kVariants][kMaxLights + 1];
   GLuint FlatProgram = 0, BlurProgram = 0;
   std::unique_ptr<GLStream> Stream;
   GLuint FlatVao = 0;
@@ -268,28 +286,15 @@ struct SceneRendererGL::Impl {
   // texture filter level 0..4: nearest, bilinear, trilinear, then 4x and 16x anisotropic.
   GLuint RepeatSamplers[5] = {0, 0, 0, 0, 0};
   int TextureFilter = 1;
-  std::unordered_map<const void*, GpuGeometry> Geometry;
+  std::shared_ptr<GLTrash> Trash;
   std::unordered_map<int, Surface> Surfaces;
   int ActiveSurface = 0;  // 0: drawing into the frame
+  bool SkippingSurface = false;  // inside a surface whose glow the frame does not show
+  std::vector<int> ShownGlows;
   Target Frame;           // the frame's target, as given while no surface was active
   std::vector<FlatVertex> Scratch;
 
-  Impl() {
-    for (int variant = 0; variant < kVariants; ++variant) {
-      if ((variant & kVariantShadow) && (variant & kVariantReceive)) continue;
-      std::string defines = "#version 330 core\n";
-      if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
-      if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
-      if (variant & kVariantReceive) defines += "#define RECEIVE 1\n";
-      ObjectProgram& pr = Programs[variant];
-      pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
-      auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
-      pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
-              loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"), loc("uLightCount"),
-              loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
-              loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"), loc("uLightViewProj"),
-              loc("uShadowMap"), loc("uShadowBias")};
-    }
+  explicit Impl(std::shared_ptr<GLTrash> trash) : Trash(std::move(trash)) {
     FlatProgram = Link(kFlatVS, kFlatFS);
     BlurProgram = Link(kFlatVS, kBlurFS);
     FlatMVP = glGetUniformLocation(FlatProgram, "uMVP");
@@ -331,10 +336,10 @@ struct SceneRendererGL::Impl {
   }
 
   ~Impl() {
-    for (auto& [k, g] : Geometry) FreeGeometry(g);
     for (auto& [k, s] : Surfaces) FreeSurface(s);
-    for (ObjectProgram& pr : Programs)
-      if (pr.Id) glDeleteProgram(pr.Id);
+    for (auto& byLights : Programs)
+      for (ObjectProgram& pr : byLights)
+        if (pr.Id) glDeleteProgram(pr.Id);
     glDeleteFramebuffers(1, &ShadowFbo);
     glDeleteTextures(1, &ShadowMap);
     glDeleteProgram(FlatProgram);
@@ -345,12 +350,6 @@ struct SceneRendererGL::Impl {
     glDeleteSamplers(5, RepeatSamplers);
   }
 
-  static void FreeGeometry(GpuGeometry& g) {
-    glDeleteVertexArrays(1, &g.Vao);
-    glDeleteBuffers(1, &g.Vbo);
-    glDeleteBuffers(1, &g.Ebo);
-  }
-
   static void FreeSurface(Surface& s) {
     glDeleteFramebuffers(1, &s.Fbo);
     glDeleteTextures(1, &s.Colour);
@@ -359,27 +358,19 @@ struct SceneRendererGL::Impl {
     glDeleteTextures(2, s.GlowTex);
   }
 
-  // The GPU copy of a model's or a terrain's vertices and indices, made on first use and
-  // made anew when the data it was made from is gone. `layout` describes one vertex.
+  // The GPU copy of a model's or a terrain's vertices and indices, made on first use into the
+  // data's GPU slot (and made anew when another renderer's copy is there). `layout`
+  // describes one vertex.
   template <class Vertex, class Layout>
-  const GpuGeometry& GeometryOf(const std::shared_ptr<const void>& owner, const std::vector<Vertex>& vertices,
+  const GpuGeometry& GeometryOf(const GpuSlot& slot, const std::vector<Vertex>& vertices,
                                 const std::vector<uint32_t>& indices, Layout layout) {
-    auto it = Geometry.find(owner.get());
-    if (it != Geometry.end() && !it->second.Owner.expired()) return it->second;
-    if (it != Geometry.end()) {
-      FreeGeometry(it->second);
-      Geometry.erase(it);
-    }
-    GpuGeometry g;
-    g.Owner = owner;
-    glGenVertexArrays(1, &g.Vao);
-    glGenBuffers(1, &g.Vbo);
-    glGenBuffers(1, &g.Ebo);
-    glBindVertexArray(g.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
+    if (auto* held = dynamic_cast<const GpuGeometry*>(slot.Get()); held && held->Owner == Trash.get()) return *held;
+    auto g = std::make_unique<GpuGeometry>(Trash);
+    glBindVertexArray(g->Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->Vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->Ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     layout([](GLuint i, GLint n, size_t off) {
@@ -387,12 +378,14 @@ struct SceneRendererGL::Impl {
       glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(off));
     });
     glBindVertexArray(0);
-    g.IndexCount = static_cast<GLsizei>(indices.size());
-    return Geometry[owner.get()] = g;
+    g->IndexCount = static_cast<GLsizei>(indices.size());
+    const GpuGeometry& made = *g;
+    slot.Set(std::move(g));
+    return made;
   }
 
   const GpuGeometry& ModelGeometry(const std::shared_ptr<const ModelData>& model) {
-    return GeometryOf(model, model->Vertices, model->Indices, [](auto attr) {
+    return GeometryOf(model->Gpu, model->Vertices, model->Indices, [](auto attr) {
       attr(0, 3, offsetof(ModelVertex, Position));
       attr(1, 3, offsetof(ModelVertex, Normal));
       attr(2, 2, offsetof(ModelVertex, UV));
@@ -403,7 +396,7 @@ struct SceneRendererGL::Impl {
   }
 
   const GpuGeometry& TerrainGeometry(const std::shared_ptr<const TerrainData>& terrain) {
-    return GeometryOf(terrain, terrain->Vertices(), terrain->Indices(), [](auto attr) {
+    return GeometryOf(terrain->Gpu, terrain->Vertices(), terrain->Indices(), [](auto attr) {
       attr(0, 3, offsetof(TerrainVertex, Position));
       attr(1, 3, offsetof(TerrainVertex, Normal));
       attr(2, 2, offsetof(TerrainVertex, UV));
@@ -413,11 +406,14 @@ struct SceneRendererGL::Impl {
     });
   }
 
-  Surface& GetSurface(int id, int w, int h) {
+  Surface& GetSurface(int id, int askedW, int askedH) {
     Surface& s = Surfaces[id];
-    if (s.Fbo && s.Width == w && s.Height == h) return s;
+    if (s.Fbo && s.AskedWidth == askedW && s.AskedHeight == askedH) return s;
     if (s.Fbo) FreeSurface(s);
     s = Surface{};
+    s.AskedWidth = askedW;
+    s.AskedHeight = askedH;
+    const int w = std::max(1, askedW / kGlowDivisor), h = std::max(1, askedH / kGlowDivisor);
     s.Width = w;
     s.Height = h;
     glGenTextures(1, &s.Colour);
@@ -438,7 +434,7 @@ struct SceneRendererGL::Impl {
     glGenFramebuffers(2, s.GlowFbo);
     for (int i = 0; i < 2; ++i) {
       glBindTexture(GL_TEXTURE_2D, s.GlowTex[i]);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGlowSize, kGlowSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -450,6 +446,10 @@ struct SceneRendererGL::Impl {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     return s;
+  }
+
+  bool Shown(int surface) const {
+    return std::find(ShownGlows.begin(), ShownGlows.end(), surface) != ShownGlows.end();
   }
 
   // Binds the frame or the surface being drawn into.
@@ -492,7 +492,6 @@ struct SceneRendererGL::Impl {
       col[i] = l.Colour;
       range[i] = l.Range;
     }
-    glUniform1i(U.LightCount, n);
     if (n > 0) {
       glUniform4fv(U.LightPos, n, glm::value_ptr(pos[0]));
       glUniform3fv(U.LightColour, n, glm::value_ptr(col[0]));
@@ -521,9 +520,27 @@ struct SceneRendererGL::Impl {
     glVertexAttribDivisor(10, 1);
   }
 
+  ObjectProgram& Program(int variant, int lights) {
+    ObjectProgram& pr = Programs[variant][lights];
+    if (pr.Id) return pr;
+    std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n";
+    if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
+    if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
+    if (variant & kVariantReceive) defines += "#define RECEIVE 1\n";
+    pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
+    auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
+    pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
+            loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"),
+            loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
+            loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"), loc("uLightViewProj"),
+            loc("uShadowMap"), loc("uShadowBias")};
+    return pr;
+  }
+
   // Makes a variant of the object program current with the view and the group's settings.
   const ObjectUniforms& UseProgram(int variant, const ViewSetup& v, const DrawObjectStep& d) {
-    ObjectProgram& pr = Programs[variant];
+    const bool lit = !(variant & (kVariantShadow | kVariantReceive));
+    ObjectProgram& pr = Program(variant, lit ? std::min<int>(static_cast<int>(v.Lights.size()), kMaxLights) : 0);
     glUseProgram(pr.Id);
     SetViewUniforms(pr, v);
     const ObjectUniforms& U = pr.U;
@@ -746,9 +763,23 @@ struct SceneRendererGL::Impl {
         }
         Groups[g].push_back(d);
       }
+      if (!blend) {
+        // Objects around the eye (a star sphere, a sky dome) cover the screen behind
+        // everything: drawn after the rest, their hidden pixels fail the depth test before
+        // they are shaded.
+        std::stable_partition(Groups.begin(), Groups.begin() + static_cast<std::ptrdiff_t>(used),
+                              [&](const std::vector<const DrawObjectStep*>& g) { return !AroundEye(*g.front(), v.Eye); });
+      }
       for (size_t q = 0; q < used; ++q) DrawGroup(Groups[q], v, frustum, textures);
       i = j;
     }
+  }
+
+  static bool AroundEye(const DrawObjectStep& d, const glm::vec3& eye) {
+    if (d.ObjectKind == DrawObjectStep::Landscape || !d.Model) return false;
+    glm::vec3 lo, hi;
+    TransformBox(d.World, d.Model->BoundsMin, d.Model->BoundsMax, lo, hi);
+    return glm::all(glm::lessThanEqual(lo, eye)) && glm::all(glm::lessThanEqual(eye, hi));
   }
 
   static glm::mat4 NodeMatrix(const DrawObjectStep& d, int node) {
@@ -779,11 +810,9 @@ struct SceneRendererGL::Impl {
     glm::mat4 view = v.View;
     view[3] = glm::vec4(0, 0, 0, 1);  // the sky stays around the eye
     const glm::mat4 mvp = v.Projection * view;
-    // The box's half size: its scale in units of four near distances (at least 10), kept
-    // inside the far plane. Drawn without depth around the eye, so the scale only changes
-    // how the pictures are stretched.
-    const float unit = std::max(v.Near * 4.0f, 10.0f);
-    const glm::vec3 h = glm::clamp(glm::abs(s.Scale) * unit, glm::vec3(unit * 0.25f), glm::vec3(v.Far * 0.5f));
+    // Drawn without depth around the eye, so the scale only changes how the pictures are
+    // stretched.
+    const glm::vec3 h = SceneRendererGL::SkyHalfSize(s, v);
     // front +z, back -z, left -x, right +x, top +y, bottom -y; each picture upright,
     // seen from inside the box.
     const glm::vec3 faces[6][4] = {
@@ -840,8 +869,11 @@ struct SceneRendererGL::Impl {
     glUseProgram(BlurProgram);
     glUniform1i(glGetUniformLocation(BlurProgram, "uTex"), 0);
     glUniformMatrix4fv(glGetUniformLocation(BlurProgram, "uMVP"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
-    glViewport(0, 0, kGlowSize, kGlowSize);
-    const float spread = std::clamp(g.Spread, 0.25f, 4.0f) * 1.5f / kGlowSize;
+    glViewport(0, 0, s.Width, s.Height);
+    // The taps stand as far apart, in parts of the surface, as they did when the blur read a
+    // full-sized surface into a quarter-sized glow.
+    const float spread = std::clamp(g.Spread, 0.25f, 4.0f) * 1.5f;
+    const float stepX = spread / static_cast<float>(s.Width), stepY = spread / static_cast<float>(s.Height);
     FullScreen(Scratch, glm::vec4(1.0f));
     glBindVertexArray(FlatVao);
     const auto first = static_cast<GLint>(Stream->Push(Scratch.data(), Scratch.size() * sizeof(FlatVertex), sizeof(FlatVertex)) /
@@ -850,11 +882,11 @@ struct SceneRendererGL::Impl {
     // Horizontal from the surface into glow 0 (shrinking it), vertical into glow 1.
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[0]);
     BindTexture(s.Colour);
-    glUniform2f(step, spread, 0.0f);
+    glUniform2f(step, stepX, 0.0f);
     glDrawArrays(GL_TRIANGLES, first, 6);
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[1]);
     BindTexture(s.GlowTex[0]);
-    glUniform2f(step, 0.0f, spread);
+    glUniform2f(step, 0.0f, stepY);
     glDrawArrays(GL_TRIANGLES, first, 6);
     s.HasGlow = true;
   }
@@ -987,7 +1019,8 @@ struct SceneRendererGL::Impl {
       else g->push_back(&c);
     }
     for (const auto& g : groups) DrawGroup(g, light, lightFrustum, textures, kVariantShadow);
-    for (ObjectProgram& pr : Programs) pr.ViewSerial = 0;  // some now hold the light's matrices
+    for (auto& byLights : Programs)  // some now hold the light's matrices
+      for (ObjectProgram& pr : byLights) pr.ViewSerial = 0;
 
     BindTarget(frame);
     glDepthFunc(GL_LEQUAL);
@@ -1025,20 +1058,12 @@ struct SceneRendererGL::Impl {
   }
 };
 
-SceneRendererGL::SceneRendererGL() : P(std::make_unique<Impl>()) {}
+SceneRendererGL::SceneRendererGL(std::shared_ptr<GLTrash> trash) : P(std::make_unique<Impl>(std::move(trash))) {}
 SceneRendererGL::~SceneRendererGL() = default;
 
-void SceneRendererGL::FrameCleared() {}
-
-void SceneRendererGL::EndFrame() {
-  for (auto it = P->Geometry.begin(); it != P->Geometry.end();) {
-    if (it->second.Owner.expired()) {
-      Impl::FreeGeometry(it->second);
-      it = P->Geometry.erase(it);
-    } else {
-      ++it;
-    }
-  }
+void SceneRendererGL::BeginFrame(std::vector<int> shownGlows) {
+  P->ShownGlows = std::move(shownGlows);
+  P->SkippingSurface = false;
 }
 
 void SceneRendererGL::SetTextureFilter(int level) { P->TextureFilter = level; }
@@ -1047,6 +1072,10 @@ void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target
                            const TextureLookup& textures) {
   size_t i = 0;
   while (i < run.size()) {
+    if (P->SkippingSurface && !std::holds_alternative<SurfaceStep>(run[i]->Step)) {
+      ++i;
+      continue;
+    }
     // Object steps that follow one another under one view are drawn together.
     if (std::holds_alternative<DrawObjectStep>(run[i]->Step)) {
       std::vector<const DrawObjectStep*> steps;
@@ -1060,6 +1089,11 @@ void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target
       ++i;
     }
   }
+}
+
+glm::vec3 SceneRendererGL::SkyHalfSize(const SkyStep& sky, const ViewSetup& view) {
+  const float unit = std::max(view.Near * 4.0f, 10.0f);
+  return glm::clamp(glm::abs(sky.Scale) * unit, glm::vec3(unit * 0.25f), glm::vec3(view.Far * 0.5f));
 }
 
 const ViewSetup& SceneRendererGL::ViewOf(const ViewSetup* view) {
@@ -1083,6 +1117,8 @@ void SceneRendererGL::DrawStep(const SceneCmd& cmd, const Target& given, const T
   if (p.ActiveSurface == 0) p.Frame = given;
   const Target& frame = p.Frame;
   if (const auto* s = std::get_if<SurfaceStep>(&cmd.Step)) {
+    p.SkippingSurface = s->Begin && !p.Shown(s->Surface);
+    if (p.SkippingSurface) return;
     if (s->Begin) {
       Surface& surf = p.GetSurface(s->Surface, s->Width, s->Height);
       p.ActiveSurface = s->Surface;
@@ -1103,7 +1139,7 @@ void SceneRendererGL::DrawStep(const SceneCmd& cmd, const Target& given, const T
     if (g->Draw) {
       p.BindTarget(frame);
       p.DrawGlow(*g);
-    } else {
+    } else if (p.Shown(g->Surface)) {
       p.UpdateGlow(*g);
       p.BindTarget(frame);
     }

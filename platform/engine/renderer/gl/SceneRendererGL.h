@@ -4,16 +4,19 @@
 // for every SceneCmd of the frame, in order; needs the renderer's context current.
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "../../core/SceneCommands.h"
 
 namespace tvcore {
 
+class GLTrash;
+
 class SceneRendererGL {
 public:
-  SceneRendererGL();
+  // The GPU copies of models and terrains live in the data's GPU slots and go through
+  // `trash` when the data goes.
+  explicit SceneRendererGL(std::shared_ptr<GLTrash> trash);
   ~SceneRendererGL();
   SceneRendererGL(const SceneRendererGL&) = delete;
   SceneRendererGL& operator=(const SceneRendererGL&) = delete;
@@ -33,10 +36,12 @@ public:
   // The texture filter level (0..4) the texture store applies: the 3D textures tile with
   // the same filtering.
   void SetTextureFilter(int level);
-  // The frame's depth was cleared by ClearFrame.
-  void FrameCleared();
-  // Frees GPU copies of models and terrains that no longer exist.
-  void EndFrame();
+  // The half size, along each axis, of the sky box drawn around the eye: the sky's scale in
+  // units of four near distances (at least 10), kept inside the far plane.
+  static glm::vec3 SkyHalfSize(const SkyStep& sky, const ViewSetup& view);
+  // Before a frame: the render surfaces whose glow the frame adds to the picture. Steps into
+  // the other surfaces and their glow updates are skipped, since nothing would show them.
+  void BeginFrame(std::vector<int> shownGlows);
 
 private:
   static const ViewSetup& ViewOf(const ViewSetup* view);

@@ -12,7 +12,7 @@ namespace {
 class NullRenderer final : public Renderer {
 public:
   const char* Name() const override { return "null"; }
-  void Present(const Frame& frame, EngineCore&) override {
+  void Present(const Frame& frame, const CoreView&) override {
     auto& h = NullFrameHistory();
     h.push_back(frame);
     while (h.size() > kKeptFrames) h.pop_front();
