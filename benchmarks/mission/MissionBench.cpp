@@ -128,6 +128,22 @@ int Frame(bool gl, int frames) {
   std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
               1000 * cpu / frames);
   std::printf("  %.1f player bullets in flight per frame on average\n", static_cast<double>(bullets) / frames);
+  if (gl) {
+    // Each render pass's share, with the GPU's work finished at every change of pass.
+    tvtest::SetPassTimings(true);
+    tvtest::ResetPassTimes();
+    const int timed = std::max(30, frames / 3);
+    for (int i = 0; i < timed; ++i) {
+      PlayerState.WeaponLevel = 10;
+      d.Frame(FlightInput(frames + i));
+    }
+    tvtest::SetPassTimings(false);
+    double total = 0;
+    for (const auto& p : tvtest::PassTimes()) total += p.ms;
+    std::printf("  render passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
+    for (const auto& p : tvtest::PassTimes())
+      std::printf("    %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 #include "LoadingTime.h"
@@ -89,6 +90,14 @@ PcmBuffer DecodeAudioFile(const std::string& nativePath, int rate, int channels)
   PcmBuffer pcm;
   pcm.Rate = rate;
   pcm.Channels = channels;
+
+  // The container's duration sizes the buffer once, so that a long piece is not copied over
+  // and over as it grows. Only a hint: a wrong or missing duration just lets the buffer grow.
+  constexpr double kLongestReserved = 15 * 60;  // seconds
+  if (format->duration > 0) {
+    const double seconds = std::min(static_cast<double>(format->duration) / AV_TIME_BASE, kLongestReserved);
+    pcm.Samples.reserve(static_cast<std::size_t>((seconds + 1) * rate) * static_cast<std::size_t>(channels));
+  }
 
   std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
   std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());

@@ -86,6 +86,22 @@ TEST_F(TextureTest, UncompressedDdsByMasks) {
   const auto& b = Loaded(Path("b.dds"), "b");
   EXPECT_EQ(Pixel(b, 0, 0), (Px{3, 2, 1, 255}));
   EXPECT_EQ(Pixel(b, 0, 1), (Px{50, 100, 200, 255}));
+
+  // 32-bit BGRX, its fourth byte no alpha: opaque, the byte ignored.
+  auto dx = DdsHeader(2, 1, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+  const std::uint8_t pxx[] = {7, 8, 9, 0, 70, 80, 90, 33};
+  dx.insert(dx.end(), std::begin(pxx), std::end(pxx));
+  WriteFile(Path("x.dds"), dx);
+  const auto& x = Loaded(Path("x.dds"), "x");
+  EXPECT_EQ(Pixel(x, 0, 0), (Px{9, 8, 7, 255}));
+  EXPECT_EQ(Pixel(x, 1, 0), (Px{90, 80, 70, 255}));
+
+  // 32-bit RGBA masks (red in the low byte) take the general path.
+  auto dr = DdsHeader(1, 1, 0, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+  const std::uint8_t pxr[] = {11, 22, 33, 44};
+  dr.insert(dr.end(), std::begin(pxr), std::end(pxr));
+  WriteFile(Path("r.dds"), dr);
+  EXPECT_EQ(Pixel(Loaded(Path("r.dds"), "r"), 0, 0), (Px{11, 22, 33, 44}));
 }
 
 TEST_F(TextureTest, DxtBlocks) {

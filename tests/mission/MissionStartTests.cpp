@@ -182,6 +182,24 @@ TEST_F(MissionTest, ACountThatIsNoNumberEndsTheProgramWithTheMapStepAsTheLastPro
   EXPECT_EQ(log[log.size() - 2], "SKARVELIN : Loading map...");
 }
 
+TEST_F(MissionTest, AMusicNameOfMoreThanOnePathComponentIsAnInputOutputError) {
+  D().ToBriefing({.mission = 0});
+  {
+    // A name that leads out of music\ and back to a file that exists there.
+    const std::string name = "..\\music\\menutheme.wma";
+    std::fstream map(D().Detach("models/" + MissionRecord.MapFolder + "/map.dat"),
+                     std::ios::in | std::ios::out | std::ios::binary);
+    map.seekp(1);
+    map.put(static_cast<char>(name.size()));
+    map.write(name.data(), static_cast<std::streamsize>(name.size()));
+  }
+  D().PressStart();
+  ASSERT_TRUE(D().Ended());
+  ASSERT_EQ(D().Boxes().size(), 1u);
+  EXPECT_EQ(D().Boxes().front().text, "File not found.");
+  EXPECT_EQ(mf->Music.Items(MusicItem::MissionMusic).FileName(), "");
+}
+
 TEST_F(MissionTest, TheHudPicturesAreFoundOnlyFromTheProgramFolder) {
   D().ToBriefing({.mission = 0});
   // Elsewhere the map, the models and the music are still found; the HUD pictures are not.

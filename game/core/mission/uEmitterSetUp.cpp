@@ -7,23 +7,23 @@ namespace {
 constexpr int kEmitterMode = 2;
 }  // namespace
 
-TParticleEmitter MakeMissionEmitter(const TEmitterSpec& spec) {
+TParticleEmitter MakeMissionEmitter(const TEmitterSetUp& setUp) {
   ITVParticleSystem& particles = *mf->Particles;
   ITVGlobals& g = *mf->Globals;
   TParticleEmitter e;
-  e.Index = particles.CreateEmitter(0, spec.Particles);
-  e.Colour = g.MakeColourRecord(spec.Colour.r, spec.Colour.g, spec.Colour.b, spec.Colour.a);
-  particles.SetEmitterRates(e.Index, spec.Rate, spec.Life);
-  particles.SetEmitterPower(e.Index, spec.Power);
+  e.Index = particles.CreateEmitter(0, setUp.Particles);
+  e.Colour = g.MakeColourRecord(setUp.Colour.r, setUp.Colour.g, setUp.Colour.b, setUp.Colour.a);
+  particles.SetEmitterRates(e.Index, setUp.Rate, setUp.Life);
+  particles.SetEmitterPower(e.Index, setUp.Power);
   particles.SetEmitterMode(e.Index, kEmitterMode);
-  particles.SetEmitterVector(e.Index, g.MakeEmitterVector(spec.Extent.x, spec.Extent.y, spec.Extent.z));
-  particles.SetEmitterDirection(e.Index, -1, g.MakeVector(spec.Direction.x, spec.Direction.y, spec.Direction.z),
-                                g.MakeVector(spec.Spread.x, spec.Spread.y, spec.Spread.z));
+  particles.SetEmitterVector(e.Index, g.MakeEmitterVector(setUp.Extent.x, setUp.Extent.y, setUp.Extent.z));
+  particles.SetEmitterDirection(e.Index, -1, g.MakeVector(setUp.Direction.x, setUp.Direction.y, setUp.Direction.z),
+                                g.MakeVector(setUp.Spread.x, setUp.Spread.y, setUp.Spread.z));
   particles.SetEmitterColour(e.Index, e.Colour);
-  particles.SetEmitterTexture(e.Index, g.GetTexture(spec.Texture), spec.Size, spec.Additive,
-                              g.MakeVector(spec.EndSize, spec.EndSize, spec.EndSize));
-  particles.SetEmitterDrift(e.Index, -1, g.MakeVector(spec.Drift.x, spec.Drift.y, spec.Drift.z));
-  if (spec.SetFlag) particles.SetEmitterFlag(e.Index, -1);
-  particles.EnableEmitter(e.Index, spec.Enabled);
+  particles.SetEmitterTexture(e.Index, g.GetTexture(setUp.Texture), setUp.Size, setUp.Additive,
+                              g.MakeVector(setUp.EndSize, setUp.EndSize, setUp.EndSize));
+  particles.SetEmitterDrift(e.Index, -1, g.MakeVector(setUp.Drift.x, setUp.Drift.y, setUp.Drift.z));
+  if (setUp.SetFlag) particles.SetEmitterFlag(e.Index, -1);
+  particles.EnableEmitter(e.Index, setUp.Enabled);
   return e;
 }

@@ -4,7 +4,7 @@
 #include "uMissionTypes.h"
 
 // The settings of one emitter, in the order they are handed to the particle system.
-struct TEmitterSpec {
+struct TEmitterSetUp {
   int Particles;
   TVColourRecord Colour;
   float Rate, Life;  // SetEmitterRates
@@ -24,4 +24,4 @@ struct TEmitterSpec {
 // colour, rates, power, mode 2, extent, direction and spread, colour, texture, drift, the flag
 // where the row asks for it, and its on or off state, in that order. Returns the emitter's
 // index with its colour record.
-TParticleEmitter MakeMissionEmitter(const TEmitterSpec& spec);
+TParticleEmitter MakeMissionEmitter(const TEmitterSetUp& setUp);

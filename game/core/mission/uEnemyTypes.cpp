@@ -23,7 +23,7 @@ constexpr float kBossParked = -1000;
 constexpr float kBossWeaponBox = 25;
 
 // The boss's particle emitter: fire particles blown forward, off until the boss fight.
-constexpr TEmitterSpec kBossEmitter{.Particles = 10,
+constexpr TEmitterSetUp kBossEmitter{.Particles = 10,
                                     .Colour = {0.6f, 0.3f, 0.2f, 1},
                                     .Rate = 20,
                                     .Life = 2.0f / 15,

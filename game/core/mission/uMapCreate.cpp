@@ -56,6 +56,9 @@ constexpr int kTerrainPrecision = 32;
 constexpr int kTerrainChunksX = 40;
 constexpr int kTerrainChunksZ = 2;
 
+// Placed objects of the map record.
+constexpr int kMapObjects = static_cast<int>(decltype(TMapData::Objects)::High);
+
 // The sky box pictures in the order they are loaded.
 constexpr std::array<const char*, 5> kSkyKeys{"front", "left", "right", "back", "top"};
 
@@ -75,7 +78,7 @@ void DecodeMapData(const std::uint8_t* b) {
   MapData.SpaceMap = b[0];
   MapData.Music = rt::GetShortString<42>(b + 1);
   MapData.ObjectTypeCount = rt::GetInt32(b + 44);
-  for (int i = 1; i <= 1000; ++i) {
+  for (int i = 1; i <= kMapObjects; ++i) {
     const std::uint8_t* p = b + TMapData::ObjectsAt + TMapData::ObjectSize * static_cast<std::size_t>(i - 1);
     TMapObject& o = MapData.Objects[i];
     o.Type = rt::GetInt32(p + 32);
@@ -168,7 +171,7 @@ void LoadMap() {
     rt::ReadDataRecord(rt::ProgramPath(mapFile), stored.data(), stored.size());
     DecodeMapData(stored.data());
   }
-  for (int i = 1; i <= 1000; ++i) {
+  for (int i = 1; i <= kMapObjects; ++i) {
     TMapObject& o = MapData.Objects[i];
     if (o.Used == 0) continue;
     // Only the templates of this map's list count: a type outside them, or one naming a slot
@@ -180,6 +183,7 @@ void LoadMap() {
   const std::string shipsFile = folder + "ships.dat";
   rt::TextReader ships(rt::ProgramPath(shipsFile));
   ships.SkipLine();
+  // Only the low byte of the count counts (258 types are 2).
   const std::int32_t types = ships.ReadInt() & 0xFF;
   if (types > kMaxEnemyTypes) rt::RaiseInvalidData(shipsFile);
   EnemyTypeCount = types;

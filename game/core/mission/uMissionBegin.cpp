@@ -13,16 +13,13 @@
 #include "uEngineInit.h"
 #include "uMain.h"
 #include "uMapCreate.h"
+#include "uMenuBriefing.h"
 #include "uMenuTextures.h"
 #include "uMissionAssets.h"
 #include "uMissionState.h"
 #include "uPlayerShip.h"
 #include "uProfiles.h"
 #include "uScreens.h"
-
-// The briefing's reveal of its lines; the briefing starts it over after every mission.
-[[gnu::weak]] double BriefRevealLine = 0;
-[[gnu::weak]] double BriefRevealFade = 0;
 
 namespace {
 
@@ -210,6 +207,7 @@ void LeaveMission() {
   DrawLoadingFrame(1.0f, true);
 
   ResetMissionState(TMissionReset::Leave);
+  // The briefing reveals its lines again from the first.
   BriefRevealFade = 0;
   BriefRevealLine = 0;
 

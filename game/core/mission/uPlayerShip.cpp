@@ -57,11 +57,11 @@ constexpr int kShipPlacedAtOnce = 5;
 // The damage emitters, the same on every ship: smoke 1, smoke 2 and fire 3, with their
 // offsets from the ship's position.
 struct TDamageEmitter {
-  TEmitterSpec Spec;
+  TEmitterSetUp Emitter;
   TVVector Offset;
 };
-constexpr TEmitterSpec DamageSpec(int particles, TVColourRecord colour, float rate, float life, float power,
-                                  TVVector spread, const char* texture, float size) {
+constexpr TEmitterSetUp DamageEmitter(int particles, TVColourRecord colour, float rate, float life, float power,
+                                   TVVector spread, const char* texture, float size) {
   return {.Particles = particles,
           .Colour = colour,
           .Rate = rate,
@@ -79,9 +79,9 @@ constexpr TEmitterSpec DamageSpec(int particles, TVColourRecord colour, float ra
           .Enabled = 0};
 }
 constexpr std::array<TDamageEmitter, 3> kDamageEmitters{{
-    {DamageSpec(20, {0, 0, 0, 1}, 80, 1.2f, 50, {-0.05f, 0.05f, 0.05f}, "smokeparticle", 60), {-24, 4, 0}},
-    {DamageSpec(60, {0, 0, 0, 1}, 120, 3.4f, 50, {-0.3f, 0.3f, 0.3f}, "smokeparticle", 60), {-24, 4, 0}},
-    {DamageSpec(10, {0.6f, 0.3f, 0.2f, 1}, 20, 2.0f / 15, 14, {-0.1f, 0.1f, 0.1f}, "fireparticle", 30), {-4, -4, 0}},
+    {DamageEmitter(20, {0, 0, 0, 1}, 80, 1.2f, 50, {-0.05f, 0.05f, 0.05f}, "smokeparticle", 60), {-24, 4, 0}},
+    {DamageEmitter(60, {0, 0, 0, 1}, 120, 3.4f, 50, {-0.3f, 0.3f, 0.3f}, "smokeparticle", 60), {-24, 4, 0}},
+    {DamageEmitter(10, {0.6f, 0.3f, 0.2f, 1}, 20, 2.0f / 15, 14, {-0.1f, 0.1f, 0.1f}, "fireparticle", 30), {-4, -4, 0}},
 }};
 
 constexpr int kDamageTextures = 5;  // "s0.dds" undamaged .. "s4.dds"
@@ -140,7 +140,7 @@ void CreatePlayerShip() {
   const bool placedAtOnce = type == kShipPlacedAtOnce;
   for (int k = 1; k <= 2; ++k) {
     const TShipExhaust& exhaust = ship.Exhausts[static_cast<std::size_t>(k - 1)];
-    const TEmitterSpec spec{.Particles = exhaust.Particles,
+    const TEmitterSetUp setUp{.Particles = exhaust.Particles,
                             .Colour = exhaust.Colour,
                             .Rate = exhaust.Rate,
                             .Life = exhaust.Life,
@@ -155,7 +155,7 @@ void CreatePlayerShip() {
                             .Drift = {-1, 0, 0},
                             .SetFlag = true,
                             .Enabled = -1};
-    PlayerState.ExhaustEmitters[k] = MakeMissionEmitter(spec);
+    PlayerState.ExhaustEmitters[k] = MakeMissionEmitter(setUp);
     const TVVector at = placedAtOnce ? Offset(mesh.GetPosition(), exhaust.Offset) : mesh.GetPosition();
     particles.SetEmitterPosition(PlayerState.ExhaustEmitters[k].Index, g.MakeVector(at.x, at.y, at.z));
   }
@@ -170,7 +170,7 @@ void CreatePlayerShip() {
 
   for (int k = 1; k <= 3; ++k) {
     const TDamageEmitter& damage = kDamageEmitters[static_cast<std::size_t>(k - 1)];
-    PlayerState.SmokeEmitters[k] = MakeMissionEmitter(damage.Spec);
+    PlayerState.SmokeEmitters[k] = MakeMissionEmitter(damage.Emitter);
     const TVVector at = Offset(mesh.GetPosition(), damage.Offset);
     particles.SetEmitterPosition(PlayerState.SmokeEmitters[k].Index, g.MakeVector(at.x, at.y, at.z));
     particles.AttachEmitter(PlayerState.SmokeEmitters[k].Index, kAttachToMesh, mesh.GetHandle(), -1, -1);

@@ -160,6 +160,22 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
   img.rgba.assign(std::size_t(width) * height * 4, 0);
   bool hasAlpha = (pfFlags & kDdpfAlphaPixels) && aMask != 0;
   bool lum = (pfFlags & kDdpfLuminance) != 0;
+  // The common layout, 8-bit B, G, R (and A) bytes, is copied byte by byte; other masks take
+  // the general path below.
+  if (!lum && bits == 32 && rMask == 0x00FF0000 && gMask == 0x0000FF00 && bMask == 0x000000FF &&
+      (!hasAlpha || aMask == 0xFF000000)) {
+    for (std::size_t y = 0; y < height; ++y) {
+      const std::uint8_t* row = src + y * pitch;
+      std::uint8_t* o = &img.rgba[y * width * 4];
+      for (std::size_t x = 0; x < width; ++x, row += 4, o += 4) {
+        o[0] = row[2];
+        o[1] = row[1];
+        o[2] = row[0];
+        o[3] = hasAlpha ? row[3] : 255;
+      }
+    }
+    return img;
+  }
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* row = src + y * pitch;
     for (std::size_t x = 0; x < width; ++x) {

@@ -75,23 +75,73 @@ class Noise {
   std::array<float, 64 * 64> grid_{};
 };
 
-Image GroundTexture(const Theme& t, std::uint64_t seed) {
-  Image img(256, 256);
-  Noise n(seed);
+// Value noise that repeats: after periodX x periodY cells at the first octave, each further
+// octave having twice the cells in the same period, so a picture spanning one period tiles
+// without seams.
+class TileNoise {
+ public:
+  explicit TileNoise(std::uint64_t seed) : seed_(seed) {}
+  float At(float x, float y, int octaves, int periodX, int periodY) const {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+      sum += amp * Smooth(x * (1 << o), y * (1 << o), periodX << o, periodY << o);
+      norm += amp;
+      amp *= 0.5f;
+    }
+    return sum / norm;
+  }
+
+ private:
+  float Lattice(int a, int b, int px, int py) const {
+    std::uint64_t z = seed_ + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(((a % px) + px) % px) +
+                      0xBF58476D1CE4E5B9ull * static_cast<std::uint64_t>(((b % py) + py) % py);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+  }
+  float Smooth(float x, float y, int px, int py) const {
+    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = x - xi, fy = y - yi;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    auto g = [&](int a, int b) { return Lattice(a, b, px, py); };
+    const float top = g(xi, yi) + (g(xi + 1, yi) - g(xi, yi)) * fx;
+    const float bot = g(xi, yi + 1) + (g(xi + 1, yi + 1) - g(xi, yi + 1)) * fx;
+    return top + (bot - top) * fy;
+  }
+  std::uint64_t seed_;
+};
+
+// BuildLandscape's terrain is 40 chunks long along the flight axis and 2 across, with the
+// ground texture repeated 4 times along each over it. Pictures of these proportions show
+// hills and sand grains as round as they were drawn: the height map one pixel per terrain
+// cell (20:1), the ground texture 10:1 (one repeat spans 10 chunks by 1).
+constexpr int kHeightMapW = 1280, kHeightMapH = 64;
+constexpr int kGroundW = 1280, kGroundH = 128;
+// Space maps load a ground texture but never show it.
+constexpr int kSpaceGround = 256;
+
+Image GroundTexture(const Theme& t, int w, int h, std::uint64_t seed) {
+  Image img(w, h);
+  TileNoise n(seed);
   Rng rng(seed + 1);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) {
-      // 8 cells across the picture so that the pattern repeats seamlessly.
-      const float v = n.At(x / 32.0f, y / 32.0f, 4);
+  // Square noise cells, 8 along the picture's height, repeating with the picture. (w is a
+  // whole number of cells.)
+  const int cell = h / 8;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float v = n.At(static_cast<float>(x) / cell, static_cast<float>(y) / cell, 4, w / cell, h / cell);
       img.Set(x, y, Mix(t.ground0, t.ground1, std::clamp((v - 0.3f) * 2.5f, 0.0f, 1.0f)));
     }
-  for (int i = 0; i < 120; ++i) {
-    const float x = rng.Range(0, 256), y = rng.Range(0, 256);
+  const float area = static_cast<float>(w) * h / (256.0f * 256.0f);
+  for (int i = 0; i < static_cast<int>(120 * area); ++i) {
+    const float x = rng.Range(0, w), y = rng.Range(0, h);
     img.FillCircle(x, y, rng.Range(1, 3), Shade(Mix(t.ground0, t.ground1, 0.5f), rng.Range(0.6f, 1.3f)));
   }
   if (std::string(t.map) == "volcano")
-    for (int i = 0; i < 10; ++i) {
-      float x = rng.Range(0, 256), y = rng.Range(0, 256);
+    for (int i = 0; i < static_cast<int>(10 * area); ++i) {
+      float x = rng.Range(0, w), y = rng.Range(0, h);
       for (int s = 0; s < 6; ++s) {
         const float nx = x + rng.Range(-20, 20), ny = y + rng.Range(-20, 20);
         img.DrawLine(x, y, nx, ny, 2.5f, Rgb(255, 110, 20));
@@ -104,14 +154,16 @@ Image GroundTexture(const Theme& t, std::uint64_t seed) {
 }
 
 Image HeightMap(const Theme& t, std::uint64_t seed) {
-  Image img(256, 256);
+  Image img(kHeightMapW, kHeightMapH);
   Noise n(seed);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) {
-      float v = n.At(x / (96.0f / t.roughness), y / (96.0f / t.roughness), 5);
+  const float cell = 32.0f / t.roughness;
+  const float middle = kHeightMapH / 2.0f;
+  for (int y = 0; y < kHeightMapH; ++y)
+    for (int x = 0; x < kHeightMapW; ++x) {
+      float v = n.At(x / cell, y / cell, 5);
       v = std::pow(std::clamp(v, 0.0f, 1.0f), 1.6f);
       // Lower ground through the middle, where the ship flies over it.
-      const float mid = std::fabs(y - 128.0f) / 128.0f;
+      const float mid = std::fabs(y - middle) / middle;
       v *= 0.35f + 0.65f * mid;
       const int g = static_cast<int>(20 + 220 * v);
       img.Set(x, y, Rgb(g, g, g));
@@ -305,7 +357,8 @@ DATAGEN_GENERATOR(MediaMaps) {
     out.Write(dir + "map.dat", MapDat(ms, i, modelCount, !ms.Space));
     out.Write(dir + "ships.dat", ShipsDat(i));
     const std::uint64_t seed = 4000u + 13u * i;
-    out.WriteDds(dir + "ground\\ground.dds", GroundTexture(t, seed));
+    out.WriteDds(dir + "ground\\ground.dds", ms.Space ? GroundTexture(t, kSpaceGround, kSpaceGround, seed)
+                                                    : GroundTexture(t, kGroundW, kGroundH, seed));
     if (!ms.Space) out.WriteJpg(dir + "ground\\heightmap.jpg", HeightMap(t, seed + 5), 90);
     static const char* kFaces[] = {"front", "left", "right", "back", "top"};
     for (int f = 0; f < 5; ++f)
