@@ -47,6 +47,8 @@ public:
   static TVColour Colour(double r, double g, double b, double a);
   // Text of a TextCmd as 8-bit text.
   static std::string Text(const tvcore::TextCmd& t);
+  // The keys of the scene objects a frame draws, in drawing order.
+  static std::vector<std::string> DrawnObjects(const tvcore::Frame& frame);
 
 protected:
   // A pilot in use in slot p with the given name.
@@ -75,6 +77,4 @@ public:
 private:
   int fd_ = -1;
   int saves_ = 0;
-  // The keys of the scene objects a frame draws, in drawing order.
-  static std::vector<std::string> DrawnObjects(const tvcore::Frame& frame);
 };
