@@ -14,8 +14,6 @@
 #include "uShots.h"
 #include "uWaves.h"
 
-void HudPictures() {}
-void HudTexts() {}
 void SceneryAndTurrets() {}
 void GroundScroll() {}
 void BeamDamage() {}
@@ -31,12 +29,10 @@ void FireSecondary() {}
 void EndTimedEffects() {}
 void SelectSecondaryKeys() {}
 
-void PauseMenuLoop() {}
 void MissionSummaryScreen() {}
 void BossDestroyedSequence() {}
 
 
-void AddHudMessage(const std::string&, double, double, double) {}
 void SpawnShot(std::uint8_t, double, double, double, double, double, double) {}
 void EnemyFire(std::int32_t, double, double, double, double) {}
 std::uint8_t NearestEnemy() { return 255; }
