@@ -19,7 +19,6 @@ void GroundScroll() {}
 void BeamDamage() {}
 void EnemyShotsPhase() {}
 void PlayerBulletsPhase() {}
-void EnemiesPhase() {}
 void ExplosionLightAndParticles() {}
 void PlaceMissionCamera() {}
 void CooldownsAndWaves() {}
@@ -38,7 +37,3 @@ void EnemyFire(std::int32_t, double, double, double, double) {}
 std::uint8_t NearestEnemy() { return 255; }
 void DestroyEnemy(std::int32_t) {}
 void AddCameraShake() {}
-void SpawnEnemy(std::uint8_t, std::uint8_t, double, double, double, double) {}
-void SpawnWave() {}
-bool LaneBlocked(double, double) { return false; }
-std::uint8_t FreeEnemySlot() { return 1; }
