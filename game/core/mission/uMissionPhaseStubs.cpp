@@ -16,20 +16,12 @@
 
 void HudPictures() {}
 void HudTexts() {}
-void SceneryAndTurrets() {}
-void GroundScroll() {}
-void BeamDamage() {}
-void EnemyShotsPhase() {}
-void PlayerBulletsPhase() {}
 void EnemiesPhase() {}
 void ExplosionLightAndParticles() {}
 void PlaceMissionCamera() {}
 void CooldownsAndWaves() {}
 void ClockAndBossTrigger() {}
 void MissionKeysAndEndTest() {}
-void FireSecondary() {}
-void EndTimedEffects() {}
-void SelectSecondaryKeys() {}
 
 void PauseMenuLoop() {}
 void MissionSummaryScreen() {}
@@ -37,11 +29,6 @@ void BossDestroyedSequence() {}
 
 
 void AddHudMessage(const std::string&, double, double, double) {}
-void SpawnShot(std::uint8_t, double, double, double, double, double, double) {}
-void EnemyFire(std::int32_t, double, double, double, double) {}
-std::uint8_t NearestEnemy() { return 255; }
-void DestroyEnemy(std::int32_t) {}
-void AddCameraShake() {}
 void SpawnEnemy(std::uint8_t, std::uint8_t, double, double, double, double) {}
 void SpawnWave() {}
 bool LaneBlocked(double, double) { return false; }
