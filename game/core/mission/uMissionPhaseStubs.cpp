@@ -14,26 +14,13 @@
 #include "uShots.h"
 #include "uWaves.h"
 
-void SceneryAndTurrets() {}
-void GroundScroll() {}
-void BeamDamage() {}
-void EnemyShotsPhase() {}
-void PlayerBulletsPhase() {}
 void ExplosionLightAndParticles() {}
 void PlaceMissionCamera() {}
 void CooldownsAndWaves() {}
 void ClockAndBossTrigger() {}
 void MissionKeysAndEndTest() {}
-void FireSecondary() {}
-void EndTimedEffects() {}
-void SelectSecondaryKeys() {}
 
 void MissionSummaryScreen() {}
 void BossDestroyedSequence() {}
 
 
-void SpawnShot(std::uint8_t, double, double, double, double, double, double) {}
-void EnemyFire(std::int32_t, double, double, double, double) {}
-std::uint8_t NearestEnemy() { return 255; }
-void DestroyEnemy(std::int32_t) {}
-void AddCameraShake() {}
