@@ -22,18 +22,11 @@ void BeamDamage() {}
 void EnemyShotsPhase() {}
 void PlayerBulletsPhase() {}
 void EnemiesPhase() {}
-void ExplosionLightAndParticles() {}
-void PlaceMissionCamera() {}
-void CooldownsAndWaves() {}
-void ClockAndBossTrigger() {}
-void MissionKeysAndEndTest() {}
 void FireSecondary() {}
 void EndTimedEffects() {}
 void SelectSecondaryKeys() {}
 
 void PauseMenuLoop() {}
-void MissionSummaryScreen() {}
-void BossDestroyedSequence() {}
 
 
 void AddHudMessage(const std::string&, double, double, double) {}
