@@ -59,6 +59,9 @@ struct TAntialiasOption {
 };
 constexpr std::array<TAntialiasOption, 5> kAntialiasOptions{{{0, 0}, {-1, 2}, {-1, 4}, {-1, 8}, {-1, 16}}};
 
+// GameConfig.FilterLevel 0..4 goes to ITVScene::SetTextureFilter; other values go unchanged.
+constexpr std::uint8_t kMaxFilterLevel = 4;
+
 // GameConfig.DetailLevel -> ITVScene::SetDetailLevel; other levels make no call.
 constexpr std::array<float, 3> kDetailLevels{1.0f, 0.0f, -1.0f};
 
@@ -91,6 +94,9 @@ constexpr std::array<TMaterialDef, 2> kMaterials{{
 }};
 
 void Log(const std::string& line) { mf->Engine->WriteLog(line); }
+
+// A level of antialiasing or texture filtering as the settings screen names it.
+std::string LevelName(int samples) { return samples > 0 ? std::to_string(samples) + "x" : "off"; }
 
 // The mission picture of the current mission under the key "loa1", replacing the one before.
 void LoadCurrentMissionPicture() {
@@ -160,6 +166,13 @@ void InitEngine() {
   if (displayFlag <= 1)
     engine.InitDisplay(W, H, GameConfig.ColourDepth(), -1, displayFlag == 0 ? 0 : -1, 4,
                        static_cast<float>(GameConfig.DisplayValue()), mf->Handle());
+  // A machine without the samples asked for gets the nearest it has: the stored option then
+  // still starts the game, and the log says what it got.
+  std::string antialiasNote;
+  if (displayFlag <= 1 && antialias < kAntialiasOptions.size() &&
+      engine.GetAntialiasing() != kAntialiasOptions[antialias].samples)
+    antialiasNote = "SKARVELIN : Antialiasing " + LevelName(kAntialiasOptions[antialias].samples) +
+                    " not supported, using " + LevelName(engine.GetAntialiasing()) + "...";
 
   engine.ClearFrame(0);
 
@@ -201,6 +214,7 @@ void InitEngine() {
   Log(rule);
   Log("Game Version : 1.0");
   Log("SKARVELIN : Initializing game engine...");
+  if (!antialiasNote.empty()) Log(antialiasNote);
 
   const int joysticks = mf->Input->GetJoystickManager()->JoystickCount();
   Log("SKARVELIN : Initializing joystick (found " + std::to_string(joysticks - 1) + " controlers)...");
@@ -210,7 +224,15 @@ void InitEngine() {
   }
 
   mf->Scene->SetSceneColour(mf->Globals->MakeColour(0, 0, 0, 0.7f), -1);
-  mf->Scene->SetTextureFilter(GameConfig.FilterLevel());
+  // Levels 1..4 filter like 2x .. 16x; a machine that lacks a level gets the nearest it has.
+  std::uint8_t filter = GameConfig.FilterLevel();
+  if (displayFlag <= 1 && filter <= kMaxFilterLevel && filter > engine.GetMaxTextureFilter()) {
+    const int usable = engine.GetMaxTextureFilter();
+    Log("SKARVELIN : Texture filter " + LevelName(1 << filter) + " not supported, using " +
+        LevelName(usable > 0 ? 1 << usable : 0) + "...");
+    filter = static_cast<std::uint8_t>(usable);
+  }
+  mf->Scene->SetTextureFilter(filter);
   mf->Scene->SetViewFrustum(45.0f, 8000.0f);
 
   const std::uint8_t detail = GameConfig.DetailLevel();

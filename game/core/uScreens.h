@@ -73,7 +73,13 @@ inline constexpr std::array kScreens{
     TScreenEntry{Screen::Briefing, BriefingScreen},
     TScreenEntry{Screen::ShipSelect, ShipSelectScreen},
     TScreenEntry{Screen::Shop, ShopScreen},
+    TScreenEntry{Screen::Credits, CreditsScreen},
+    TScreenEntry{Screen::Settings, SettingsScreen},
+    TScreenEntry{Screen::TopScore, TopScoreScreen},
+    TScreenEntry{Screen::Help, HelpScreen},
     TScreenEntry{Screen::MissionFrame, MissionFrame},
+    TScreenEntry{Screen::Exit, ExitScreen},
+    TScreenEntry{Screen::Version, VersionScreen},
 };
 
 // The routine of a state; nullptr for a value that selects none.

@@ -96,6 +96,32 @@ void LoadMissionRecord(std::int32_t n);
 // The text part alone: reads the mission text file of mission n into MissionRecord.
 void ReadMissionText(std::int32_t n);
 
+// ---- Settings, help, credits, version and exit screens ----
+
+// Screen 104, the settings: the graphics options, the sound switches and the language on
+// three pages; OK saves the configuration, sets the engine and the menu scene up anew and
+// returns to the main menu.
+void SettingsScreen();
+// Page on display: 0 graphics, 1 sound, 2 language. OK sets it back to 0.
+extern std::uint8_t SettingsPage;
+// Highlight 0 .. 0.4 of row k (1..6) of the page on display; index 0 unused.
+extern std::array<double, 7> SettingsRowHighlight;
+// 0 .. 1; a graphics row or a switch acts on a click only while it is 0, and a change sets it
+// to 1, which runs out after 250 ms.
+extern double SettingsClickDelay;
+
+// Screen 130, the help book: page turning with a delay, back to the main menu.
+void HelpScreen();
+
+// Screen 103, the credits: the credits strip scrolls while the credits theme plays; the back
+// box ends them by a click, or by pointing once the theme has ended.
+void CreditsScreen();
+// Screen 255, the version panel with the pointer light and the back button.
+void VersionScreen();
+// Screen 254, the quit confirmation: a click anywhere returns to the main menu, Escape closes
+// the main window and so ends the program.
+void ExitScreen();
+
 // Builds the 3D menu scene behind the menu screens and loads the menu textures; runs after
 // the intro, when the settings are confirmed and when a mission is left. Needs the engine
 // objects, PilotSlot with its profile, and GameConfig.

@@ -35,6 +35,9 @@ void ResetMenuState() {
   HelpTurnDelay = 0;
   HelpPage = THelpPage{};
   MissionRecord = TMissionRecord{};
+  SettingsPage = 0;
+  SettingsRowHighlight.fill(0);
+  SettingsClickDelay = 0;
 }
 
 namespace {

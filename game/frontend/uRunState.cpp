@@ -14,6 +14,7 @@
 #include "uProfiles.h"
 #include "uScores.h"
 #include "uSelectShip.h"
+#include "uTopScore.h"
 
 void ResetRunState() {
   ResetMainState();
@@ -28,6 +29,7 @@ void ResetRunState() {
   ResetBriefingState();
   ResetShopState();
   ResetShipSelectState();
+  ResetTopScoreState();
   ResetMissionState(TMissionReset::ProgramStart);
   // The generator's state at program start, before any engine set-up seeds it.
   rt::RandSeed(0);

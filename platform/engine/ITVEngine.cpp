@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -60,6 +61,10 @@ void ITVEngine::SetAntialiasing(TVFlag on, int samples) {
   core_->Keep("ITVEngine.SetAntialiasing", {float(on), float(samples)});
 }
 
+int ITVEngine::GetAntialiasing() const { return core_->displaySamples; }
+
+int ITVEngine::GetMaxTextureFilter() const { return core_->maxTextureFilter; }
+
 void ITVEngine::InitDisplay(int width, int height, int colourDepth, TVFlag flagA, TVFlag windowed, int modeB,
                             float value, SDL_Window* window) {
   core_->Keep("ITVEngine.InitDisplay", {float(width), float(height), float(colourDepth), float(flagA),
@@ -71,7 +76,9 @@ void ITVEngine::InitDisplay(int width, int height, int colourDepth, TVFlag flagA
     make = [&]() -> std::unique_ptr<tvcore::Renderer> {
       if (!window) throw ETVError("InitDisplay: no window to draw in");
       if (windowed == 0) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      return tvcore::CreateGLRenderer(window, width, height, core_->antialiasSamples);
+      const int limit = tvcore::GlobalSettings().maxSamples;
+      const int samples = limit >= 0 ? std::min(core_->antialiasSamples, limit) : core_->antialiasSamples;
+      return tvcore::CreateGLRenderer(window, width, height, samples);
     };
   } else if (!core_->renderer) {
     make = [] { return tvcore::CreateNullRenderer(); };

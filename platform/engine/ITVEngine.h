@@ -30,6 +30,12 @@ public:
   void SetModeC(int mode);
   // Antialiasing on (-1) with `samples` samples per pixel, or off (0).
   void SetAntialiasing(TVFlag on, int samples);
+  // After InitDisplay: the samples per pixel the display uses (0: none). A machine that lacks
+  // the number asked for gives the nearest it has.
+  int GetAntialiasing() const;
+  // After InitDisplay: the highest texture filter level (0..4, ITVScene::SetTextureFilter) the
+  // display gives in full; a higher level gets only part of its filtering.
+  int GetMaxTextureFilter() const;
   // Opens the display of width x height layout pixels in `window` (an SDL window created with
   // SDL_WINDOW_OPENGL). windowed = 0 makes the window fullscreen. Every later 2D position and
   // the mouse are in these layout pixels, whatever the window's real size: the frame is scaled

@@ -125,6 +125,10 @@ void ApplyToState(const InputEvent& ev) {
 
 void UseRenderer(tvcore::RendererKind kind) { tvcore::GlobalSettings().renderer = kind; }
 void SetFixedFrameTime(float ms) { tvcore::GlobalSettings().fixedFrameTime = ms; }
+void LimitDisplay(int maxSamples, int maxTextureFilter) {
+  tvcore::GlobalSettings().maxSamples = maxSamples;
+  tvcore::GlobalSettings().maxTextureFilter = maxTextureFilter;
+}
 void SetRandomSeed(std::int64_t seed) {
   if (seed >= 0) rt::RandSeed(static_cast<std::uint32_t>(seed));
   rt::SetRandomizeSeed(seed);

@@ -12,6 +12,8 @@
 // - Random: SetRandomSeed(seed) seeds the shared generator (rt::RandSeed) and makes every
 //   later rt::Randomize (the game re-seeds from the clock at each engine set-up) seed with the
 //   same value; a negative seed restores the clock. Env SKV_RANDOM_SEED does the same.
+// - Display limits: LimitDisplay(samples, filter) makes the next displays give no more
+//   antialiasing samples and texture filtering than that, as a machine without them would.
 // - Scripted input, consumed frame by frame: QueueInput(events) appends one frame of input
 //   events. Each PresentFrame applies the next queued frame after the frame is shown, so the
 //   input reads that follow that PresentFrame see it (LogoScreen presents, then reads the
@@ -40,6 +42,9 @@ namespace tvtest {
 void UseRenderer(tvcore::RendererKind kind);
 void SetFixedFrameTime(float ms);
 void SetRandomSeed(std::int64_t seed);
+// Plays a machine whose display gives at most `maxSamples` antialiasing samples and texture
+// filter level `maxTextureFilter` (read at InitDisplay); -1 lifts a limit.
+void LimitDisplay(int maxSamples, int maxTextureFilter);
 
 struct InputEvent {
   enum Kind { KeyDown, KeyUp, MouseTo, ButtonDown, ButtonUp, Wheel, Text, FocusGained, FocusLost };

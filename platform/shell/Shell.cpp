@@ -38,22 +38,32 @@ bool EndsWithExe(std::string_view s) {
          std::tolower(static_cast<unsigned char>(ext[2])) == 'x' && std::tolower(static_cast<unsigned char>(ext[3])) == 'e';
 }
 
-// Starts argv[0] with the given arguments (PATH searched when `searchPath`), no shell.
-// A watcher thread waits for the child so that it leaves no zombie; the caller does not wait.
-int Spawn(const std::string& program, const std::vector<std::string>& args, bool searchPath) {
+std::function<int(const std::string&)>& StartHook() {
+  static std::function<int(const std::string&)> hook;
+  return hook;
+}
+
+// Starts `program` with the given arguments (PATH searched when `searchPath`), no shell; 0 or
+// the error number. A watcher thread waits for the child so that it leaves no zombie; the
+// caller does not wait.
+int SpawnProgram(const std::string& program, const std::vector<std::string>& args, bool searchPath) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   int err = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
                        : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) return kFileNotFound;
+  if (err != 0) return err;
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return kStarted;
+  return 0;
+}
+
+int Spawn(const std::string& program, const std::vector<std::string>& args, bool searchPath) {
+  return SpawnProgram(program, args, searchPath) == 0 ? kStarted : kFileNotFound;
 }
 
 int OpenWithOpener(std::string_view target) {
@@ -76,6 +86,15 @@ int ShellExecuteA(void* /*window*/, std::string_view verb, std::string_view file
   }
   return OpenWithOpener(file);
 }
+
+int StartProgram(const std::string& path) {
+  if (StartHook()) return StartHook()(path);
+  if (path.empty() || path.front() != '/') return EINVAL;  // never resolved against anything
+  const std::size_t slash = path.find_last_of('/');
+  return SpawnProgram(path, {path.substr(slash + 1)}, false);
+}
+
+void SetStartProgramHook(std::function<int(const std::string& path)> hook) { StartHook() = std::move(hook); }
 
 std::string WebHost() {
   std::ifstream in(rt::ProgramPath("web.cfg"));

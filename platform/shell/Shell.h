@@ -1,6 +1,7 @@
 #pragma once
 // The shell's "open" verb, and the high-score web host setting that the submitter and the
 // launcher share.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,15 @@ constexpr int SW_SHOWNORMAL = 1;
 // passes none).
 int ShellExecuteA(void* window, std::string_view verb, std::string_view file, std::string_view parameters,
                   std::string_view directory, int showCommand);
+
+// Starts the program file at `path` (a full path) directly: no shell, no search path, no
+// parameters. The program is not waited for; it is reaped when it ends. Returns 0 when it
+// started, else the system's error number (ENOENT for a missing file, EACCES for one that
+// may not be run, EINVAL for a path that is not absolute, ...).
+int StartProgram(const std::string& path);
+// For tests: while a hook is set, StartProgram hands it the path and returns its result
+// instead of starting anything. An empty hook restores the real start.
+void SetStartProgramHook(std::function<int(const std::string& path)> hook);
 
 // The high-score web host: the value of the line "host=<name>" in the file "web.cfg" of the
 // program folder; "localhost" when the file, the line or the value is missing.

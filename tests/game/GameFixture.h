@@ -31,8 +31,9 @@ constexpr Rgba kNightSky{20, 40, 160, 255};
 constexpr Rgba kMenuBackground{40, 170, 60, 255};
 // Colour of the shop logo's animation frames.
 constexpr Rgba kShopLogo{230, 120, 20, 255};
-// Writes the menu scene's models and pictures, the credits strip, help pages 1 and 2,
-// missions 1 and 2, the shop file and the shop logo's frames.
+// Writes the menu scene's models and pictures, the credits strip, the 22 help pages
+// ("Help title <n>", "Help subtitle", "Line 1" .. "Line 7"), missions 1 and 2, the shop
+// file and the shop logo's frames.
 void WriteMenuSceneFiles(const std::string& folder);
 
 // The configuration of the fixture: English, a window of 1024 x 768.

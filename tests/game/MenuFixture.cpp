@@ -1,6 +1,6 @@
 // The menu scene's files in the game's test data set: the background, the pilot figure of
 // every ship type, the ships with their skins, the carousel, the scene's pictures, the credits
-// strip and the first help pages.
+// strip and the 22 help pages.
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -59,7 +59,7 @@ void WriteMenuSceneFiles(const std::string& folder) {
   WriteBmp(folder + "graphics/cr_english.bmp", 8, 32, {220, 220, 220, 255});
 
   // Missions 1 and 2: title, eight briefing lines, wave minutes, kill percentage, map folder.
-  for (int n = 1; n <= 2; ++n) {
+  for (int n = 1; n <= 22; ++n) {
     std::string mission = "[title]\r\nMission title " + std::to_string(n) + "\r\n";
     for (int k = 1; k <= 8; ++k)
       mission += "[line " + std::to_string(k) + "]\r\nBriefing " + std::to_string(n) + "." + std::to_string(k) + "\r\n";
@@ -77,7 +77,7 @@ void WriteMenuSceneFiles(const std::string& folder) {
   for (int f = 1; f <= 4; ++f)
     WriteDds(folder + "graphics/anim01/" + std::to_string(f) + ".dds", 4, 4, kShopLogo, kShopLogo);
 
-  for (int n = 1; n <= 2; ++n) {
+  for (int n = 1; n <= 22; ++n) {
     std::string page = "[title]\r\nHelp title " + std::to_string(n) + "\r\n[subtitle]\r\nHelp subtitle\r\n[text]\r\n";
     for (int i = 1; i <= 7; ++i) page += "Line " + std::to_string(i) + "\r\n";
     WriteText(folder + "lang/english_h" + std::to_string(n) + ".dat", page);

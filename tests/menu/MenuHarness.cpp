@@ -42,6 +42,15 @@ int MenuTest::MenuFrame(int x, int y, bool button) {
   return static_cast<int>(tvcore::Current().clock.FramesPresented() - before);
 }
 
+void MenuTest::OpenFromMainMenu(int y) {
+  MenuFrame(150, y, true);
+  PointAt(150, y, false);
+}
+
+void MenuTest::Rest(int x, int y, int n) {
+  for (int i = 0; i < n; ++i) MenuFrame(x, y);
+}
+
 void MenuTest::SetFrameTime(float ms) {
   tvtest::SetFixedFrameTime(ms);
   mf->Engine->ClearFrame(-1);
@@ -91,6 +100,14 @@ std::vector<tvcore::TextCmd> MenuTest::TextBatch(const tvcore::Frame& frame) {
 }
 
 TVColour MenuTest::Colour(double r, double g, double b, double a) { return MenuColour(r, g, b, a); }
+
+std::vector<std::string> MenuTest::DrawnObjects(const tvcore::Frame& frame) {
+  std::vector<std::string> keys;
+  for (const auto& c : frame.commands)
+    if (const auto* scene = std::get_if<tvcore::SceneCmd>(&c))
+      if (const auto* step = std::get_if<tvcore::DrawObjectStep>(&scene->Step)) keys.push_back(step->Key);
+  return keys;
+}
 
 std::string MenuTest::Text(const tvcore::TextCmd& t) {
   std::string out;

@@ -21,6 +21,12 @@ protected:
   // One pass of the dispatcher with the pointer at (x, y); the frames it presented.
   int MenuFrame(int x, int y, bool button = false);
 
+  // Clicks the main-menu item whose box holds row y and lets the button go: the next pass
+  // runs the item's screen.
+  void OpenFromMainMenu(int y);
+  // `n` passes with the pointer at (x, y) and no button held.
+  void Rest(int x, int y, int n);
+
   // Makes the engine report `ms` as the last frame's time from now on: the clock is fixed
   // and one bare frame is presented.
   void SetFrameTime(float ms);
@@ -41,6 +47,8 @@ public:
   static TVColour Colour(double r, double g, double b, double a);
   // Text of a TextCmd as 8-bit text.
   static std::string Text(const tvcore::TextCmd& t);
+  // The keys of the scene objects a frame draws, in drawing order.
+  static std::vector<std::string> DrawnObjects(const tvcore::Frame& frame);
 
 protected:
   // A pilot in use in slot p with the given name.

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "Paths.h"
 #include "Shell.h"
@@ -92,6 +94,40 @@ TEST_F(Shell, MissingProgramFailsQuietly) {
   // A program of the same name elsewhere on the search path is never taken.
   EXPECT_LE(shell::ShellExecuteA(nullptr, "open", "true.exe", "", "", shell::SW_SHOWNORMAL), 32);
   EXPECT_LE(shell::ShellExecuteA(nullptr, "print", "http://localhost/", "", "", shell::SW_SHOWNORMAL), 32);
+}
+
+TEST_F(Shell, AFullPathStartsThatProgramDirectlyWithoutWaitingAndReapsIt) {
+  const std::string other = testfiles::MakeTempDir("shell_program");
+  WriteScript(other + "submit", "while [ ! -f \"$(dirname \"$0\")/go\" ]; do sleep 0.01; done\necho \"$0|$#\" > \"$(dirname \"$0\")/started.part\" && mv \"$(dirname \"$0\")/started.part\" \"$(dirname \"$0\")/started\"");
+  WriteScript(dir + "submit", "touch wrong");  // the current directory's namesake never runs
+  EXPECT_EQ(shell::StartProgram(other + "submit"), 0);
+  std::ofstream(other + "go") << "";
+  EXPECT_EQ(ReadWhenThere(other + "started"), other + "submit|0\n");
+  EXPECT_FALSE(std::ifstream(dir + "wrong").good());
+  bool reaped = false;
+  for (int i = 0; i < 500 && !reaped; ++i) {
+    reaped = Zombies() == 0;
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(reaped);
+}
+
+TEST_F(Shell, StartProgramReportsWhyAProgramDidNotStart) {
+  EXPECT_EQ(shell::StartProgram(dir + "missing"), ENOENT);
+  std::ofstream(dir + "plain") << "not a program";
+  EXPECT_EQ(shell::StartProgram(dir + "plain"), EACCES);
+  WriteScript(dir + "submit", "true");
+  EXPECT_EQ(shell::StartProgram("submit"), EINVAL) << "a bare name is never resolved";
+  EXPECT_EQ(shell::StartProgram("./submit"), EINVAL);
+  // A hook takes the start instead.
+  std::vector<std::string> seen;
+  shell::SetStartProgramHook([&](const std::string& path) {
+    seen.push_back(path);
+    return 7;
+  });
+  EXPECT_EQ(shell::StartProgram(dir + "missing"), 7);
+  shell::SetStartProgramHook(nullptr);
+  EXPECT_EQ(seen, std::vector<std::string>{dir + "missing"});
 }
 
 TEST_F(Shell, WebAddressGoesWholeAsOneArgumentToTheOpener) {

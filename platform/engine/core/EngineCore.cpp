@@ -55,6 +55,8 @@ void EngineCore::InitDisplay(int w, int h, SDL_Window* win, bool isWindowed, con
   height = h;
   window = win;
   windowed = isWindowed;
+  const Settings& limits = GlobalSettings();
+  const int samples = limits.maxSamples >= 0 ? std::min(antialiasSamples, limits.maxSamples) : antialiasSamples;
   if (makeRenderer) {
     // Pictures the old renderer holds come back before it goes; the new one takes them.
     if (renderer)
@@ -64,6 +66,9 @@ void EngineCore::InitDisplay(int w, int h, SDL_Window* win, bool isWindowed, con
     renderer = makeRenderer();
     for (const auto& entry : textures.Entries()) TextureChanged(entry.first);
   }
+  displaySamples = renderer->Samples() >= 0 ? renderer->Samples() : samples;
+  maxTextureFilter = renderer->MaxTextureFilter();
+  if (limits.maxTextureFilter >= 0) maxTextureFilter = std::min(maxTextureFilter, limits.maxTextureFilter);
   displayReady = true;
   UpdateInputMapping();
   clock = FrameClock();

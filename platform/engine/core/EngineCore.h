@@ -57,7 +57,11 @@ public:
   int width = 1024, height = 768;
   SDL_Window* window = nullptr;
   bool windowed = true;
-  int antialiasSamples = 0;
+  int antialiasSamples = 0;  // asked for by SetAntialiasing
+  // What the display gives (InitDisplay): samples per pixel (0: none) and the highest texture
+  // filter level, within the machine's and the settings' limits.
+  int displaySamples = 0;
+  int maxTextureFilter = 4;
   std::unique_ptr<Renderer> renderer;
   // The 3D scene (meshes, actors, landscapes, particle systems); made on first use.
   std::unique_ptr<World3D> world3d;

@@ -15,6 +15,9 @@ struct Settings {
   // Called at the end of every PresentFrame, after the frame was shown and the window's
   // events pumped (the test seams take the next frame of scripted input here).
   std::function<void()> afterPresent;
+  // Display limits below the machine's own, to play a machine that lacks them (-1: none).
+  int maxSamples = -1;        // antialiasing samples per pixel
+  int maxTextureFilter = -1;  // texture filter level 0..4
 };
 
 Settings& GlobalSettings();

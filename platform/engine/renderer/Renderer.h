@@ -62,6 +62,11 @@ public:
   };
   virtual std::vector<PassTime> PassTimes() const { return {}; }
   virtual void ResetPassTimes() {}
+  // Antialiasing samples per pixel of the picture as the machine gave them (0: none); -1 for
+  // a renderer without a picture, which takes any number asked for.
+  virtual int Samples() const { return -1; }
+  // The highest texture filter level (0..4) the machine gives in full.
+  virtual int MaxTextureFilter() const { return 4; }
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer();

@@ -129,6 +129,7 @@ public:
       glGenRenderbuffers(1, &fboColourMs_);
       glBindRenderbuffer(GL_RENDERBUFFER, fboColourMs_);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+      glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples_);  // may round up
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColourMs_);
     } else {
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
@@ -186,6 +187,18 @@ public:
   }
 
   const char* Name() const override { return "gl"; }
+
+  int Samples() const override { return samples_ > 1 ? samples_ : 0; }
+
+  // Levels 3 and 4 ask for 4x and 16x anisotropic filtering (GLTextures); below that the
+  // machine gives only part of them.
+  int MaxTextureFilter() const override {
+    float maxAnisotropy = 0;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+    return maxAnisotropy >= 16 ? 4 : maxAnisotropy >= 4 ? 3 : 2;
+  }
 
   void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
 
