@@ -28,13 +28,13 @@ TEST_F(MissionTest, KeysFlyAndRollTheShipAndTheMouseSteersIt) {
   ASSERT_TRUE(PlayerState.ShipMesh);
   D().Frame();
   const TVVector start = PlayerState.ShipMesh->GetPosition();
-  EXPECT_FLOAT_EQ(start.y, 150);  // back on the flight plane after the first move
 
   // D held: the ship slides toward -z at up to limit + input per frame and rolls.
   D().Frame({tvtest::Key(DIK_D)});
   D().Frames(4);
   TVVector p = PlayerState.ShipMesh->GetPosition();
   EXPECT_LT(p.z, start.z - 4 * 3);
+  EXPECT_FLOAT_EQ(p.y, 150);  // a moving ship flies on the flight plane
   EXPECT_GT(PlayerState.Roll, 0);
   EXPECT_EQ(MoveInputX, 3);
   D().Frame({tvtest::Key(DIK_D, false)});
