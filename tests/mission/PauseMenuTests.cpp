@@ -370,3 +370,42 @@ TEST_F(PauseMenuTest, APauseInTheBossFightFreezesTheBossAndContinueRestartsItsMu
   EXPECT_GT((*boss)->Clock.Seconds, during);
   BossMode = 0;
 }
+
+// Escape in the mission frame: the pause runs inside that frame. After a leave the frame ends
+// at once: its end test does not run on the torn-down mission, even with the ship's life gone
+// (which would start the summary and credit the points); after a continue the mission goes on.
+TEST_F(PauseMenuTest, EscapeInTheMissionFramePausesItAndALeaveEndsThatFrameAtOnce) {
+  Start();
+  const std::int32_t score = PilotProfiles.Score(PilotSlot);
+
+  // Continue: the pass presents the mission frame and two pause frames.
+  tvtest::QueueInput({tvtest::Key(DIK_ESCAPE)});
+  tvtest::QueueInput({tvtest::Key(DIK_ESCAPE, false), tvtest::Mouse(512, kMid + 20)});
+  tvtest::QueueInput(ClickContinue());
+  EXPECT_EQ(D().Frame(), 3);
+  EXPECT_EQ(ScreenState, 200);
+  EXPECT_EQ(MissionLeft, 0);
+  // The pass's own (empty) input frame is still queued: used up here, the button released.
+  while (tvtest::PendingInput() > 0) tvtest::ApplyNextInput();
+  D().Frame({tvtest::Button(1, false)});
+  EXPECT_EQ(ScreenState, 200);
+
+  // Leave with the ship's life gone.
+  MissionScore = 700;
+  PlayerState.Life = 0;
+  tvtest::ClearFrames();
+  tvtest::QueueInput({tvtest::Key(DIK_ESCAPE)});
+  tvtest::QueueInput({tvtest::Key(DIK_ESCAPE, false), tvtest::Mouse(512, kMid + 20)});
+  tvtest::QueueInput(ClickLeave());
+  D().Frame();
+  EXPECT_EQ(ScreenState, 120);
+  EXPECT_EQ(MissionLeft, 1);
+  int loadingFrames = 0;
+  for (const tvcore::Frame& f : tvtest::Frames()) {
+    const auto quads = f.Quads();
+    loadingFrames += std::any_of(quads.begin(), quads.end(), [](const auto& q) { return q.textureKey == "loading"; });
+  }
+  EXPECT_EQ(loadingFrames, 1) << "the mission was left more than once";
+  LoadProfiles();
+  EXPECT_EQ(PilotProfiles.Score(PilotSlot), score) << "the left mission's points were credited";
+}
