@@ -113,6 +113,8 @@ TEST_F(MissionScreenshotTest, AGroundMissionShowsItsGroundAndTheShipOverIt) {
   for (int y = 40; y < 640; y += 31)
     for (int x = 20; x < 1010; x += 37) {
       if (std::abs(x - ship.x) < 80 && std::abs(y - ship.y) < 80) continue;
+      // Not under the HUD: the radar, the time bar, the message window.
+      if ((x >= 1024 - 256 && y < 231) || x >= 1024 - 50 || (x < 276 && y >= 768 - 276)) continue;
       const Rgb p = At(x, y);
       ++samples;
       sandy += p.r >= p.b && p.g >= p.b && p.Sum() > 150;

@@ -86,7 +86,7 @@ TEST_F(SecondaryTest, HoldingTheTriggerFiresTheReadyWeaponOnceUntilItsCooldownIs
   WeaponCooldowns[6] = 0;
   D().Frame({tvtest::Key(DIK_RETURN)});
   EXPECT_EQ(CountBullets(2), 0);
-  EXPECT_GT(WeaponCooldowns[6], 99);
+  EXPECT_GT(WeaponCooldowns[6], 99.9);  // held at 100, less this frame's cooling
 
   // Weapon 4 selected by its key while the beam cools down: the trigger shows nothing.
   D().Frame({tvtest::Key(DIK_RETURN, false)});
@@ -400,16 +400,14 @@ TEST_F(SecondaryTest, AStalledFrameThatJumpsTheSpanStillEndsTheEffect) {
     int ship;
     std::uint8_t selected;
     int entry;
-    float stallMs;     // long enough to carry the entry below the start of the span
-    double spanStart;
     std::function<bool()> on;
   };
   const TCase cases[] = {
-      {"invulnerability", 1, 0, 9, 15000, 20, [] { return Invulnerable == 1; }},
-      {"time stop", 2, 0, 10, 25000, 25, [] { return TimeStop == 1; }},
-      {"cease-fire", 3, 0, 11, 40000, 13, [] { return EnemyFireFrozen == 1; }},
-      {"shield", 1, 2, 1, 55000, 20, [] { return PlayerState.ShieldMesh->IsEnabled(); }},
-      {"beam", 1, 4, 3, 45000, 10, [] { return PlayerState.BeamMesh->IsEnabled(); }},
+      {"invulnerability", 1, 0, 9, [] { return Invulnerable == 1; }},
+      {"time stop", 2, 0, 10, [] { return TimeStop == 1; }},
+      {"cease-fire", 3, 0, 11, [] { return EnemyFireFrozen == 1; }},
+      {"shield", 1, 2, 1, [] { return PlayerState.ShieldMesh->IsEnabled(); }},
+      {"beam", 1, 4, 3, [] { return PlayerState.BeamMesh->IsEnabled(); }},
   };
   Start({.ship = 1, .upgrades = kAllWeapons, .mission = 0});
   for (const TCase& c : cases) {
@@ -421,11 +419,12 @@ TEST_F(SecondaryTest, AStalledFrameThatJumpsTheSpanStillEndsTheEffect) {
     D().Frame({tvtest::Key(DIK_RETURN, false)});
     ASSERT_TRUE(c.on());
     const double before = WeaponCooldowns[c.entry];
-    tvtest::SetFixedFrameTime(c.stallMs);
+    // One frame long enough to carry the entry to 5, below the whole span (the cooldowns run
+    // down by 0.0008 per ms).
+    tvtest::SetFixedFrameTime(static_cast<float>((before - 5) / 0.0008));
     D().Frame();
     tvtest::SetFixedFrameTime(kDt);
-    if (WeaponCooldowns[c.entry] == before) GTEST_SKIP() << "the cooldowns do not run down in this build";
-    ASSERT_LT(WeaponCooldowns[c.entry], c.spanStart);
+    ASSERT_LT(WeaponCooldowns[c.entry], 10);
     EXPECT_TRUE(c.on());  // the stalled frame ran its ends before the cooldowns ran down
     D().Frame();
     EXPECT_FALSE(c.on());
