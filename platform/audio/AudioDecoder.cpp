@@ -50,8 +50,17 @@ FileBytes ReadAudioFile(const std::string& nativePath) {
   std::FILE* f = std::fopen(nativePath.c_str(), "rb");
   if (!f) throw LoadError(nativePath, std::strerror(errno));
   auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-  std::uint8_t block[64 * 1024];
+  // Sized once from the file's length (a streamed piece keeps these bytes while it is loaded),
+  // and grown only should the file be longer than it said.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes->resize(static_cast<std::size_t>(size));
+    std::rewind(f);
+  }
+  std::size_t used = std::fread(bytes->data(), 1, bytes->size(), f);
+  std::uint8_t block[16 * 1024];
   std::size_t got = 0;
+  bytes->resize(used);
   while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes->insert(bytes->end(), block, block + got);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
