@@ -197,6 +197,8 @@ const tvcore::Frame& LastFrame() {
 
 void ClearFrames() { tvcore::NullFrameHistory().clear(); }
 
+void OnNullFrame(std::function<void(const tvcore::Frame&)> hook) { tvcore::NullFrameHook() = std::move(hook); }
+
 bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   auto* c = tvcore::CurrentOrNull();
   return c && c->renderer && c->renderer->ReadPixels(rgba, width, height);

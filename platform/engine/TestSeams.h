@@ -29,6 +29,7 @@
 //   in layout pixels (GameConfig.Width x Height, whatever the window's size); PNG via stb.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ const std::deque<tvcore::Frame>& Frames();
 // The newest of them; raises ETVError when none was presented.
 const tvcore::Frame& LastFrame();
 void ClearFrames();
+// Calls `hook` with every frame the null renderer presents from now on (frames of blocking
+// loops included); an empty function removes it.
+void OnNullFrame(std::function<void(const tvcore::Frame&)> hook);
 
 // The last frame presented by the current engine's GL renderer; false with no GL renderer.
 bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);

@@ -52,6 +52,22 @@ TEST_F(FrameTest, FixedFrameTimeAndFadesOnTheFrameClock) {
   EXPECT_TRUE(tvtest::LastFrame().Boxes().empty());
 }
 
+// The frame hook sees every presented frame, also beyond the kept history, until removed.
+TEST_F(FrameTest, FrameHookSeesEveryPresentedFrame) {
+  std::vector<std::int64_t> seen;
+  tvtest::OnNullFrame([&seen](const tvcore::Frame& f) { seen.push_back(f.number); });
+  for (int i = 0; i < 20; ++i) {
+    engine->ClearFrame(0);
+    engine->PresentFrame();
+  }
+  tvtest::OnNullFrame(nullptr);
+  engine->ClearFrame(0);
+  engine->PresentFrame();
+  ASSERT_EQ(seen.size(), 20u);
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seen[0] + static_cast<std::int64_t>(i));
+  EXPECT_EQ(tvtest::LastFrame().number, seen.back() + 1);
+}
+
 // Measured frame times are real time, however long, less the time the window spent without
 // the keyboard focus while no frame was presented and the time spent loading files.
 TEST_F(FrameTest, MeasuredFrameTimeHasNoCapAndLeavesOutTimeWithoutFocusOrLoading) {

@@ -138,6 +138,7 @@ TMissionDriver::~TMissionDriver() {
   app::SetTextWidthHook(nullptr);
   app::SetClock(nullptr);
   tvtest::ResetInput();
+  tvtest::OnNullFrame(nullptr);
   tvtest::SetFixedFrameTime(-1);
   tvtest::SetRandomSeed(-1);
   std::error_code ec;

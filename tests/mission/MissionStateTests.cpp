@@ -44,6 +44,8 @@ std::vector<TResetRow> ResetTable() {
   row("BossMaxHP", BossMaxHP, 0, 0);
   row("AnyEnemyAlive", AnyEnemyAlive, 0, 0);
   row("BossEnemySlot", BossEnemySlot, kKept, kKept);
+  // LeaveMission itself sets it, after its resets.
+  row("MissionLeft", MissionLeft, 0, kKept);
   row("TimeStop", TimeStop, 0, kKept);
   row("EnemyFireFrozen", EnemyFireFrozen, 0, 0);
   row("Invulnerable", Invulnerable, kKept, 0);

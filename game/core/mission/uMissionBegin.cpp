@@ -207,6 +207,8 @@ void LeaveMission() {
   DrawLoadingFrame(1.0f, true);
 
   ResetMissionState(TMissionReset::Leave);
+  // The frame that called this returns at once.
+  MissionLeft = 1;
   // The briefing reveals its lines again from the first.
   BriefRevealFade = 0;
   BriefRevealLine = 0;

@@ -41,6 +41,7 @@ std::int32_t BossHP = 0;
 std::int32_t BossMaxHP = 0;
 std::uint8_t AnyEnemyAlive = 0;
 std::int32_t BossEnemySlot = 0;
+std::uint8_t MissionLeft = 0;
 std::uint8_t TimeStop = 0;
 std::uint8_t EnemyFireFrozen = 0;
 std::uint8_t Invulnerable = 0;
@@ -105,6 +106,7 @@ void ResetToProgramStart() {
   BossHP = BossMaxHP = 0;
   AnyEnemyAlive = 0;
   BossEnemySlot = 0;
+  MissionLeft = 0;
   TimeStop = EnemyFireFrozen = Invulnerable = 0;
   CameraZoom = CameraShake = ExplosionLight = 0;
   MissionScore = EnemiesSpawned = EnemiesKilled = PowerupsCollected = DamageTaken = LastKillPoints = 0;
@@ -119,6 +121,7 @@ void ResetToProgramStart() {
 // HudMessages; the rest of PlayerState, the tables and the engine objects, which the loaders
 // make anew (EnemyTypeCount and Landscape included).
 void ResetForStart() {
+  MissionLeft = 0;
   BossMode = BossSpawned = BossKilled = 0;
   BossHP = BossMaxHP = 0;
   AnyEnemyAlive = 0;

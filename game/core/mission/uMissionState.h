@@ -22,6 +22,11 @@ extern std::int32_t BossMaxHP;      // boss hit points at spawn (scale of the bo
 extern std::uint8_t AnyEnemyAlive;  // scratch flag of the boss trigger
 extern std::int32_t BossEnemySlot;  // slot of Enemies that holds the boss
 
+// ---- The mission's end ----
+// 1 once LeaveMission has left the running mission, until the next StartMission: the mission
+// frame that left it (pause menu, developer key, end of mission) returns at once.
+extern std::uint8_t MissionLeft;
+
 // ---- Ship specials ----
 extern std::uint8_t TimeStop;         // 1: clock, scrolling, enemy movement and waves stop
 extern std::uint8_t EnemyFireFrozen;  // 1: enemies do not fire

@@ -7,6 +7,11 @@ std::deque<Frame>& NullFrameHistory() {
   return history;
 }
 
+std::function<void(const Frame&)>& NullFrameHook() {
+  static std::function<void(const Frame&)> hook;
+  return hook;
+}
+
 namespace {
 
 class NullRenderer final : public Renderer {
@@ -16,6 +21,7 @@ public:
     auto& h = NullFrameHistory();
     h.push_back(frame);
     while (h.size() > kKeptFrames) h.pop_front();
+    if (const auto& hook = NullFrameHook()) hook(h.back());
   }
 };
 
