@@ -230,7 +230,8 @@ TEST_F(BriefingTest, TheRevealStandsStillInTheShopAndTheShipSelection) {
 
   // Back on the briefing line 3 goes on from where it stood.
   MenuFrame(0, 0);
-  const auto* line3 = FindText(TextBatch(tvtest::LastFrame()), "Briefing 2.3");
+  const auto texts = TextBatch(tvtest::LastFrame());
+  const auto* line3 = FindText(texts, "Briefing 2.3");
   ASSERT_NE(line3, nullptr);
   EXPECT_EQ(line3->colour, Colour(1, 0.5, 0.5, fade));
 }

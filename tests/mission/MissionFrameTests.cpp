@@ -19,6 +19,7 @@
 #include "uMenu.h"
 #include "uMissionState.h"
 #include "uProfiles.h"
+#include "uWaves.h"
 
 using missiondriver::MissionTest;
 using missiondriver::TMissionDriver;
@@ -302,27 +303,28 @@ TEST_F(MissionFrameTest, ShotsUpToSlot99AndBulletsUpToSlot100AreDrawnInBothPasse
 
 TEST_F(MissionFrameTest, EnemiesTheirDroppedPowerupsAndTheBossAreDrawnInTheMainPass) {
   StartFirstMission();
-  auto body = ShownCopy(EnemyTemplates[1], "body");
-  auto hiddenBody = EnemyTemplates[1]->Duplicate("hidden", -1);
-  auto powerup = PowerupTemplates[2]->Duplicate("dropped", -1);
-  powerup->Enable(-1);
-  body->SetPosition(800, 150, 300);
-  hiddenBody->SetPosition(800, 150, -300);
-  powerup->SetPosition(800, 150, -300);
-  Enemies[1].Active = 1;
-  Enemies[1].Body = body;
-  // An enemy whose body is hidden still shows the powerup it dropped.
-  Enemies[20].Active = 1;
-  Enemies[20].Body = hiddenBody;
-  Enemies[20].Powerup = powerup;
+  // Enemies as the spawner makes them: one flying, one exploded (its body hidden) that still
+  // shows the powerup it dropped.
+  SpawnEnemy(1, 1, 800, 300, 0, 0);
+  SpawnEnemy(20, 1, 800, -300, 0, 0);
+  const std::shared_ptr<ITVMesh> body = Enemies[1].Body;
+  const std::shared_ptr<ITVMesh> hiddenBody = Enemies[20].Body;
+  hiddenBody->Enable(0);
+  Enemies[20].Powerup->Enable(-1);
   Enemies[20].PowerupDropped = 1;
+  const int dropped = Enemies[20].Powerup->GetHandle();
+  const int notDropped = Enemies[1].Powerup->GetHandle();
+  auto drawnActor = [](const std::vector<tvcore::DrawObjectStep>& steps, int handle) {
+    return std::any_of(steps.begin(), steps.end(), [&](const auto& s) { return s.Object == handle; });
+  };
   BossActor->Enable(-1);
 
   D().Frame();
   TPasses p = TMissionDriver::Passes(TMissionDriver::LastFrame());
-  EXPECT_TRUE(Drawn(p.main, "body"));
-  EXPECT_FALSE(Drawn(p.main, "hidden"));
-  EXPECT_TRUE(Drawn(p.main, "dropped"));
+  EXPECT_TRUE(Drawn(p.main, body));
+  EXPECT_FALSE(Drawn(p.main, hiddenBody));
+  EXPECT_TRUE(drawnActor(p.main, dropped));
+  EXPECT_FALSE(drawnActor(p.main, notDropped));
   EXPECT_FALSE(Drawn(p.main, "Boss"));
 
   BossMode = 1;

@@ -90,9 +90,12 @@ TEST_F(MissionScreenshotTest, AGroundMissionShowsItsGroundAndTheShipOverIt) {
   ASSERT_LT(ship.x, 924);
   ASSERT_GT(ship.y, 100);
   ASSERT_LT(ship.y, 668);
+  // A block of 21 x 21 pixels around the ship's centre: the white fuselage alone may be close
+  // to bright sand under it, the hull around it is not.
+  constexpr int kHalf = 10;
   std::vector<Rgb> withShip;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) withShip.push_back(At(ship.x + dx, ship.y + dy));
+  for (int dy = -kHalf; dy <= kHalf; ++dy)
+    for (int dx = -kHalf; dx <= kHalf; ++dx) withShip.push_back(At(ship.x + dx, ship.y + dy));
 
   // The same place with the ship hidden: the ground behind it.
   PlayerState.ShipMesh->Enable(0);
@@ -100,9 +103,9 @@ TEST_F(MissionScreenshotTest, AGroundMissionShowsItsGroundAndTheShipOverIt) {
   Read();
   int changed = 0;
   std::size_t k = 0;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) changed += Difference(withShip[k++], At(ship.x + dx, ship.y + dy)) > 60;
-  EXPECT_GE(changed, 13) << "the ship is not drawn where it stands";
+  for (int dy = -kHalf; dy <= kHalf; ++dy)
+    for (int dx = -kHalf; dx <= kHalf; ++dx) changed += Difference(withShip[k++], At(ship.x + dx, ship.y + dy)) > 60;
+  EXPECT_GE(changed, static_cast<int>(withShip.size()) / 2) << "the ship is not drawn where it stands";
 
   // The sandy ground of the desert (with what stands on it) fills the picture ahead of the
   // ship: warm colours, blue the weakest, never dark; neither sky nor the black background.
@@ -110,6 +113,8 @@ TEST_F(MissionScreenshotTest, AGroundMissionShowsItsGroundAndTheShipOverIt) {
   for (int y = 40; y < 640; y += 31)
     for (int x = 20; x < 1010; x += 37) {
       if (std::abs(x - ship.x) < 80 && std::abs(y - ship.y) < 80) continue;
+      // Not under the HUD: the radar, the time bar, the message window.
+      if ((x >= 1024 - 256 && y < 231) || x >= 1024 - 50 || (x < 276 && y >= 768 - 276)) continue;
       const Rgb p = At(x, y);
       ++samples;
       sandy += p.r >= p.b && p.g >= p.b && p.Sum() > 150;

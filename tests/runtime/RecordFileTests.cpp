@@ -67,7 +67,8 @@ TEST(RecordFileTest, DataRecordsAreReadFromReadOnlyFiles) {
   EXPECT_EQ(testfiles::RunUnprivileged([&] { rt::ReadDataRecord(dir / "map.dat", rec.data(), 8); }), "ok");
   rt::ReadDataRecord(dir / "map.dat", rec.data(), 8);
   EXPECT_EQ(rec, testfiles::PatternBytes(8));
-  EXPECT_EQ(ErrorOf([&] { rt::ReadDataRecord(dir / "map.dat", rec.data(), 13); }), "Read beyond end of file");
+  Bytes longer(13);
+  EXPECT_EQ(ErrorOf([&] { rt::ReadDataRecord(dir / "map.dat", longer.data(), 13); }), "Read beyond end of file");
   EXPECT_EQ(ErrorOf([&] { rt::ReadDataRecord(dir / "none.dat", rec.data(), 8); }), "File not found");
 }
 

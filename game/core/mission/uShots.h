@@ -12,3 +12,12 @@ std::uint8_t NearestEnemy();
 void DestroyEnemy(std::int32_t n);
 // CameraShake += 5.
 void AddCameraShake();
+
+// True when the boss's record can take a hit: the boss has spawned in this mission and
+// BossEnemySlot names an active slot of 1..20. Before the boss spawns, BossEnemySlot is 0 or a
+// slot of an earlier mission.
+bool BossIsHittable();
+// After DamageTaken has grown by a hit or a ram: the current pilot's damage skin steps up,
+// once per rule that applies (skin below 1 and DamageTaken 10..29, below 2 and 30..49, below 3
+// and 50..69, below 4 and 70 or more), each step applying the ship's damage texture.
+void AdvanceShipDamageSkin();
