@@ -97,6 +97,22 @@ std::vector<tvtest::InputEvent> FlightInput(int frame) {
   return {tvtest::Mouse(512 + dx, 368 + dy), tvtest::Button(1, true), tvtest::Key(57, true)};
 }
 
+// Each render pass's share over a third of the run (at least 30 frames), with the GPU's work
+// finished at every change of pass; `frame(i)` runs the i-th of those frames.
+template <class F>
+void PrintPassTimes(int frames, F frame) {
+  tvtest::SetPassTimings(true);
+  tvtest::ResetPassTimes();
+  const int timed = std::max(30, frames / 3);
+  for (int i = 0; i < timed; ++i) frame(i);
+  tvtest::SetPassTimings(false);
+  double total = 0;
+  for (const auto& p : tvtest::PassTimes()) total += p.ms;
+  std::printf("  render passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
+  for (const auto& p : tvtest::PassTimes())
+    std::printf("    %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+}
+
 int Frame(bool gl, int frames) {
   TOptions options;
   options.renderer = gl ? tvcore::RendererKind::GL : tvcore::RendererKind::Null;
@@ -134,22 +150,10 @@ int Frame(bool gl, int frames) {
   std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
               1000 * cpu / frames);
   std::printf("  %.1f player bullets in flight per frame on average\n", static_cast<double>(bullets) / frames);
-  if (gl) {
-    // Each render pass's share, with the GPU's work finished at every change of pass.
-    tvtest::SetPassTimings(true);
-    tvtest::ResetPassTimes();
-    const int timed = std::max(30, frames / 3);
-    for (int i = 0; i < timed; ++i) {
-      PlayerState.WeaponLevel = 10;
-      d.Frame(FlightInput(frames + i));
-    }
-    tvtest::SetPassTimings(false);
-    double total = 0;
-    for (const auto& p : tvtest::PassTimes()) total += p.ms;
-    std::printf("  render passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
-    for (const auto& p : tvtest::PassTimes())
-      std::printf("    %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
-  }
+  if (gl) PrintPassTimes(frames, [&d, frames](int i) {
+    PlayerState.WeaponLevel = 10;
+    d.Frame(FlightInput(frames + i));
+  });
   return 0;
 }
 
@@ -180,9 +184,10 @@ int Wave(bool gl, int frames) {
     std::fprintf(stderr, "the mission did not start: %s\n", d.Boxes().empty() ? "" : d.Boxes().front().text.c_str());
     return 1;
   }
-  // The ship cannot be lost and the clock stays in the waves.
+  // The ship cannot be lost, its gun never overheats and the clock stays in the waves.
   auto keep = [](int frame) {
     PlayerState.WeaponLevel = 10;
+    PlayerState.Heat = 0;
     PlayerState.Life = 100;
     PlayerState.Armour = 100;
     MissionSeconds = 0;
@@ -219,6 +224,11 @@ int Wave(bool gl, int frames) {
               1000 * cpu / frames);
   std::printf("  on average per frame: %.1f enemies, %.1f enemy and turret shots, %.1f player bullets; %d killed\n",
               counts.enemies / frames, counts.shots / frames, counts.bullets / frames, EnemiesKilled);
+  if (gl) PrintPassTimes(frames, [&d, &keep, frames](int i) {
+    keep(150 + frames + i);
+    d.AdvanceClock(16);
+    d.Frame(FlightInput(150 + frames + i));
+  });
   return 0;
 }
 
