@@ -8,6 +8,11 @@
 //                                      and CPU ms per frame over all threads of the process
 //   mission_bench frame null [frames]  the same frame with the null renderer: CPU ms per frame
 //                                      of the game's own work (the engine's core included)
+//   mission_bench wave gl|null [frames]
+//                                      the frame in the thick of a wave: every enemy slot of
+//                                      the first mission filled again as it frees, the ship
+//                                      firing at weapon level 10 through them, turrets and
+//                                      enemies firing, explosions and trails, the HUD
 //
 // Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; LP_NUM_THREADS sets llvmpipe's
 // threads. The game's state is global, so each measurement makes one driver at a time.
@@ -28,6 +33,7 @@
 #include "Paths.h"
 #include "uMain.h"
 #include "uMissionState.h"
+#include "uWaves.h"
 
 namespace {
 
@@ -91,6 +97,22 @@ std::vector<tvtest::InputEvent> FlightInput(int frame) {
   return {tvtest::Mouse(512 + dx, 368 + dy), tvtest::Button(1, true), tvtest::Key(57, true)};
 }
 
+// Each render pass's share over a third of the run (at least 30 frames), with the GPU's work
+// finished at every change of pass; `frame(i)` runs the i-th of those frames.
+template <class F>
+void PrintPassTimes(int frames, F frame) {
+  tvtest::SetPassTimings(true);
+  tvtest::ResetPassTimes();
+  const int timed = std::max(30, frames / 3);
+  for (int i = 0; i < timed; ++i) frame(i);
+  tvtest::SetPassTimings(false);
+  double total = 0;
+  for (const auto& p : tvtest::PassTimes()) total += p.ms;
+  std::printf("  render passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
+  for (const auto& p : tvtest::PassTimes())
+    std::printf("    %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+}
+
 int Frame(bool gl, int frames) {
   TOptions options;
   options.renderer = gl ? tvcore::RendererKind::GL : tvcore::RendererKind::Null;
@@ -128,22 +150,85 @@ int Frame(bool gl, int frames) {
   std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
               1000 * cpu / frames);
   std::printf("  %.1f player bullets in flight per frame on average\n", static_cast<double>(bullets) / frames);
-  if (gl) {
-    // Each render pass's share, with the GPU's work finished at every change of pass.
-    tvtest::SetPassTimings(true);
-    tvtest::ResetPassTimes();
-    const int timed = std::max(30, frames / 3);
-    for (int i = 0; i < timed; ++i) {
-      PlayerState.WeaponLevel = 10;
-      d.Frame(FlightInput(frames + i));
-    }
-    tvtest::SetPassTimings(false);
-    double total = 0;
-    for (const auto& p : tvtest::PassTimes()) total += p.ms;
-    std::printf("  render passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
-    for (const auto& p : tvtest::PassTimes())
-      std::printf("    %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+  if (gl) PrintPassTimes(frames, [&d, frames](int i) {
+    PlayerState.WeaponLevel = 10;
+    d.Frame(FlightInput(frames + i));
+  });
+  return 0;
+}
+
+// Fills every free enemy slot with an enemy of the map's types, spread over the field ahead of
+// the ship and coming slowly, so that the field always holds twenty.
+void FillEnemySlots(int frame) {
+  const int types = std::max(1, static_cast<int>(EnemyTypeCount));
+  for (int i = 1; i <= 20; ++i) {
+    if (Enemies[i].Active != 0) continue;
+    const int k = frame + 7 * i;
+    const double x = 200 + (k * 37) % 600;
+    const double z = -350 + (k * 53) % 700;
+    SpawnEnemy(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(1 + k % types), x, z, 0.04, 0);
   }
+}
+
+struct TCounts {
+  double enemies = 0, shots = 0, bullets = 0;
+};
+
+int Wave(bool gl, int frames) {
+  TOptions options;
+  options.renderer = gl ? tvcore::RendererKind::GL : tvcore::RendererKind::Null;
+  options.frameMs = 16;
+  TMissionDriver d(options);
+  d.StartMission({.ship = 1, .weapon = 0, .upgrades = {0, 1, 2, 3}, .mission = 0});
+  if (!d.Boxes().empty() || ScreenState != 200) {
+    std::fprintf(stderr, "the mission did not start: %s\n", d.Boxes().empty() ? "" : d.Boxes().front().text.c_str());
+    return 1;
+  }
+  // The ship cannot be lost, its gun never overheats and the clock stays in the waves.
+  auto keep = [](int frame) {
+    PlayerState.WeaponLevel = 10;
+    PlayerState.Heat = 0;
+    PlayerState.Life = 100;
+    PlayerState.Armour = 100;
+    MissionSeconds = 0;
+    FillEnemySlots(frame);
+  };
+  for (int i = 0; i < 150; ++i) {
+    keep(i);
+    d.AdvanceClock(16);
+    d.Frame(FlightInput(i));
+  }
+  TCounts counts;
+  const double cpu0 = ProcessCpuSeconds();
+  const auto t0 = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    keep(150 + i);
+    d.AdvanceClock(16);
+    d.Frame(FlightInput(150 + i));
+    if (gl) glFinish();
+    for (const TEnemyRecord& e : Enemies) counts.enemies += e.Active != 0;
+    for (const TShotRecord& s : Shots) counts.shots += s.Active != 0;
+    for (const TPlayerBullet& b : PlayerState.Bullets) counts.bullets += b.Active != 0;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  const double cpu = ProcessCpuSeconds() - cpu0;
+  if (ScreenState != 200 || !d.Boxes().empty()) {
+    std::fprintf(stderr, "the mission ended during the run\n");
+    return 1;
+  }
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("mission frame in the thick of a wave, %s renderer, 1024 x 768, %d frames, LP_NUM_THREADS=%s\n",
+              gl ? "GL" : "null", frames, threads ? threads : "(default)");
+  if (gl) std::printf("  %.1f frames per second (each frame finished)\n", frames / seconds);
+  std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
+              1000 * cpu / frames);
+  std::printf("  on average per frame: %.1f enemies, %.1f enemy and turret shots, %.1f player bullets; %d killed\n",
+              counts.enemies / frames, counts.shots / frames, counts.bullets / frames, EnemiesKilled);
+  if (gl) PrintPassTimes(frames, [&d, &keep, frames](int i) {
+    keep(150 + frames + i);
+    d.AdvanceClock(16);
+    d.Frame(FlightInput(150 + frames + i));
+  });
   return 0;
 }
 
@@ -160,10 +245,15 @@ int main(int argc, char** argv) {
       const int frames = argc > 3 ? std::max(10, std::atoi(argv[3])) : 600;
       return Frame(renderer == "gl", frames);
     }
+    if (what == "wave") {
+      const std::string renderer = argc > 2 ? argv[2] : "gl";
+      const int frames = argc > 3 ? std::max(10, std::atoi(argv[3])) : 600;
+      return Wave(renderer == "gl", frames);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: mission_bench start [repeats] | frame gl|null [frames]\n");
+  std::fprintf(stderr, "usage: mission_bench start [repeats] | frame gl|null [frames] | wave gl|null [frames]\n");
   return 2;
 }

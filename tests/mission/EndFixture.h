@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,18 @@ struct TShownFrame {
 class TFrameLog {
 public:
   TFrameLog() {
-    tvtest::OnNullFrame([this](const tvcore::Frame& f) { frames.push_back(Read(f)); });
+    tvtest::OnNullFrame([this](const tvcore::Frame& f) {
+      frames.push_back(Read(f));
+      if (onFrame) onFrame(frames.back());
+    });
   }
   ~TFrameLog() { tvtest::OnNullFrame(nullptr); }
   TFrameLog(const TFrameLog&) = delete;
   TFrameLog& operator=(const TFrameLog&) = delete;
 
   std::vector<TShownFrame> frames;
+  // Called with each frame as it is recorded (for instance to answer it with input).
+  std::function<void(const TShownFrame&)> onFrame;
 
   int Count(bool TShownFrame::*what) const {
     int n = 0;

@@ -222,3 +222,26 @@ TEST_F(EndMissionTest, StoredProfileAfterAMissionWonLostOrLeft) {
     SetUp();
   }
 }
+
+// With music switched off neither the boss sequence nor the summary touches a music item: the
+// mission music plays on and the mission-end theme never starts.
+TEST_F(EndMissionTest, WithMusicOffNoMusicItemIsTouched) {
+  Start();
+  audio::TSongListItem& mission = mf->Music.Items(MusicItem::MissionMusic);
+  audio::TSongListItem& theme = mf->Music.Items(MusicItem::MissionEnd);
+  mission.Play();
+  MusicOn = 0;
+  BossMode = 1;
+  BossKilled = 1;
+  BossHP = 0;
+  HoldClick();
+  TFrameLog log;
+  D().Frame();
+  MusicOn = 1;
+  EXPECT_EQ(log.Count(&TShownFrame::flash), 2);
+  EXPECT_EQ(log.Count(&TShownFrame::summary), 84);
+  EXPECT_EQ(ScreenState, Screen::Briefing);
+  EXPECT_TRUE(mission.Playing());
+  EXPECT_FALSE(theme.Playing());
+  EXPECT_FALSE(mf->Music.Items(MusicItem::MenuTheme).Playing());
+}

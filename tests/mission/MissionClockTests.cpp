@@ -383,3 +383,37 @@ TEST_F(MissionClockTest, BossSequenceShakesFlashesAndHidesTheBoss) {
   EXPECT_NE(log.frames[0].eye, log.frames[15].eye);
   EXPECT_TRUE(log.frames[39].summary);
 }
+
+// Escape in the frame in which the ship is lost: the pause menu's leave ends the mission and the
+// frame with it (no summary on the torn-down scene, no points); continue returns to the frame,
+// whose end test then runs the summary.
+TEST_F(MissionClockTest, PauseMenuLeaveEndsTheFrameAndContinueLeadsToTheEndTest) {
+  struct Case {
+    const char* name;
+    int y;  // where the pointer clicks in the pause menu (H/2 + 110 < y < H/2 + 150)
+    bool summary;
+  };
+  const Case cases[] = {{"leave", 384 + 140, false}, {"continue", 384 + 120, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    EnemiesSpawned = EnemiesKilled = 10;
+    MissionScore = 300;
+    PlayerState.Life = 0;
+    const std::int32_t score = PilotProfiles.Score(1);
+    HoldKeys({kEscape});
+    // The pause menu's frames: the pointer moves onto the option, then the click.
+    tvtest::QueueInput({tvtest::Mouse(512, c.y)});
+    tvtest::QueueInput({tvtest::Button(1)});
+    TFrameLog log;
+    MissionKeysAndEndTest();
+    EXPECT_EQ(log.Count(&TShownFrame::summary), c.summary ? 84 : 0);
+    EXPECT_EQ(log.Count(&TShownFrame::loading), 1);
+    EXPECT_EQ(ScreenState, Screen::Briefing);
+    EXPECT_EQ(MissionLeft, 1);
+    EXPECT_EQ(PilotProfiles.Score(1), score + (c.summary ? 300 : 0));
+    EXPECT_EQ(StoredProfiles(D().Folder()).Score(1), score + (c.summary ? 300 : 0));
+    TearDown();
+    SetUp();
+  }
+}
