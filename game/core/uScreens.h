@@ -78,6 +78,7 @@ inline constexpr std::array kScreens{
     TScreenEntry{Screen::TopScore, TopScoreScreen},
     TScreenEntry{Screen::Help, HelpScreen},
     TScreenEntry{Screen::MissionFrame, MissionFrame},
+    TScreenEntry{Screen::CampaignEnd, CampaignEndScreen},
     TScreenEntry{Screen::Exit, ExitScreen},
     TScreenEntry{Screen::Version, VersionScreen},
 };

@@ -1,16 +1,20 @@
 // The settings, high-score, help, credits, version and exit screens drawn by the OpenGL
-// renderer on the offscreen video driver: real pixels of their panels, pictures and texts.
-// The fixture's panel pictures are light (200) in their left half and dark (100) in their
-// right half; the help picture is green and the credits strip light grey.
+// renderer on the offscreen video driver: real pixels of their panels, pictures and texts;
+// and the campaign-end screen. The fixture's panel pictures are light (200) in their left
+// half and dark (100) in their right half; the help picture is green, the credits strip light
+// grey and the campaign picture brown (120, 60, 30).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "MenuHarness.h"
 #include "uMain.h"
 #include "uMenu.h"
+#include "uProfiles.h"
 
 namespace {
 
@@ -128,4 +132,29 @@ TEST_F(ScreensScreenshotTest, TheExitScreenShowsItsPictureAndQuestion) {
   ExpectGrey(At(314, 420), 100, "exit picture's dark half");
   ExpectGrey(At(340, 420), 200, "question panel");
   EXPECT_GT(Count(500, 345, 590, 368, [](Pixel p) { return p.r > 222; }), 20) << "the question";
+}
+
+TEST_F(ScreensScreenshotTest, TheCampaignEndShowsItsPictureTheScoreAndTheButton) {
+  StartToMainMenu();
+  GivePilot(1, "ACE");
+  PilotProfiles.Score(1) = 4321;
+  PilotSlot = 1;
+  ScreenState = Screen::CampaignEnd;
+  Rest(kAway, 100, 25);
+  Grab();
+  // SKV_SCREENSHOT_DIR keeps the picture for a person to look at.
+  if (const char* keep = std::getenv("SKV_SCREENSHOT_DIR")) tvtest::SaveScreenshot(std::string(keep) + "/campaignend.png");
+
+  ExpectGrey(At(300, 90), 200, "panel's light half above the picture");
+  ExpectGrey(At(650, 90), 100, "panel's dark half above the picture");
+  const Pixel picture = At(680, 340);
+  EXPECT_NEAR(picture.r, 120, 15) << "campaign picture";
+  EXPECT_NEAR(picture.g, 60, 15) << "campaign picture";
+  EXPECT_NEAR(picture.b, 30, 15) << "campaign picture";
+  auto light = [](Pixel p) { return p.r > 200 && p.g > 190 && p.b > 180; };
+  EXPECT_GT(Count(300, 140, 612, 185, light), 30) << "the title";
+  EXPECT_GT(Count(250, 220, 662, 265, light), 30) << "the total score";
+  EXPECT_GT(Count(240, 270, 520, 287, light), 10) << "the first campaign's note";
+  ExpectGrey(At(730, 700), 200, "button");
+  EXPECT_GT(Count(740, 666, 830, 690, Reddish), 10) << "the button's label";
 }

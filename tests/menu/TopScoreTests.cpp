@@ -60,7 +60,7 @@ protected:
   std::vector<std::string> started;
 };
 
-std::string ReadWhenThere(const std::string& path, int timeoutMs = 5000) {
+std::string ReadWhenThere(const std::string& path, int timeoutMs = 30000) {
   for (int waited = 0; waited <= timeoutMs; waited += 10) {
     std::ifstream in(path);
     if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -425,6 +425,7 @@ TEST_F(SecondaryTest, AStalledFrameThatJumpsTheSpanStillEndsTheEffect) {
     D().Frame();
     tvtest::SetFixedFrameTime(kDt);
     ASSERT_LT(WeaponCooldowns[c.entry], 10);
+    EXPECT_TRUE(c.on());  // the stalled frame ran its ends before the cooldowns ran down
     D().Frame();
     EXPECT_FALSE(c.on());
   }

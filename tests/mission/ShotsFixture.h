@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ITVActor.h"
 #include "ITVMesh.h"
 #include "ITVParticleSystem.h"
 #include "MissionDriver.h"
@@ -36,7 +37,8 @@ protected:
   static void ShipAt(float x, float z) { PlayerState.ShipMesh->SetPosition(x, kPlaneY, z); }
 
   // Slot n holds an enemy as the spawner leaves it, shown at (x, 150, z) and standing still:
-  // a copy of enemy type 1 under `key` (default: a key of its own), its nine emitters off.
+  // a copy of enemy type 1 under `key` (default: a key of its own), its hidden powerup of
+  // kind 1, its nine emitters off.
   static TEnemyRecord& PlaceEnemy(int n, float x, float z, double hp = 100, std::string key = {}) {
     TEnemyRecord& e = Enemies[n];
     e = {};
@@ -45,6 +47,9 @@ protected:
     e.Body->SetFlagsA(-1, -1, 1);
     e.Body->SetPosition(x, kPlaneY, z);
     e.Body->Enable(-1);
+    e.PowerupKind = 1;
+    e.Powerup = PowerupTemplates[1]->Duplicate("przec1powerup", -1);
+    e.Powerup->Enable(0);
     for (int k = 1; k <= 9; ++k) {
       e.Emitters[k].Handle = mf->Particles->CreateEmitter(0, 10);
       mf->Particles->EnableEmitter(e.Emitters[k].Handle, 0);
@@ -64,6 +69,7 @@ protected:
     for (int n = 1; n <= 20; ++n) {
       TEnemyRecord& e = Enemies[n];
       if (e.Body) e.Body->Destroy();
+      if (e.Powerup) e.Powerup->Destroy();
       for (int k = 1; k <= 9; ++k)
         if (e.Emitters[k].Handle != 0) mf->Particles->DeleteEmitter(e.Emitters[k].Handle);
       e = {};

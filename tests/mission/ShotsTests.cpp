@@ -13,7 +13,9 @@
 #include "ITVLandscape.h"
 #include "ITVLightEngine.h"
 #include "ShotsFixture.h"
+#include "TestSeams.h"
 #include "core/EngineCore.h"
+#include "core/ScanCodes.h"
 #include "uMissionPhases.h"
 #include "uPlayerWeapon.h"
 #include "uShots.h"
@@ -688,4 +690,33 @@ TEST_F(ShotsTest, DestroyEnemyExplodesTheEnemyIntoADriftingWreck) {
   ASSERT_NE(boom, nullptr);
   EXPECT_FLOAT_EQ(boom->position.x, 250);
   EXPECT_FLOAT_EQ(boom->position.z, -40);
+}
+
+// ---- Through whole mission frames ----
+
+TEST_F(ShotsTest, TheGunsVolleysHitAnEnemyAheadThroughTheMissionFrame) {
+  Start({.ship = 1, .mission = 0});
+  TEnemyRecord& e = PlaceEnemy(4, 100, 0, 1000);
+  D().Frame({tvtest::Key(DIK_SPACE)});
+  D().Frames(40);
+  D().Frame({tvtest::Key(DIK_SPACE, false)});
+  EXPECT_LT(e.HP, 1000);
+  EXPECT_GT(e.BurnRate, 0);
+  EXPECT_GT(MissionScore, 0);
+  // Every bullet that hit is gone; those still flying are behind the enemy or past it.
+  for (int i = 1; i <= 100; ++i)
+    if (PlayerState.Bullets[i].Active) {
+      const float x = PlayerState.Bullets[i].Mesh->GetPosition().x;
+      EXPECT_TRUE(x < 60 || x > 140) << x;
+    }
+}
+
+TEST_F(TurretTest, ATurretsVolleyHitsTheShipThroughTheMissionFrame) {
+  Start({.ship = 1, .mission = 0});
+  PlaceTurret(FreeObject(), 100, 0);
+  const int life = PlayerState.Life, armour = PlayerState.Armour;
+  D().Frames(40);
+  EXPECT_GE(DamageTaken, 10);
+  EXPECT_LT(PlayerState.Life + PlayerState.Armour, life + armour);
+  EXPECT_GE(PilotProfiles.Skin(PilotSlot), 1);
 }

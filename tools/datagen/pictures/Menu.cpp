@@ -224,7 +224,8 @@ DATAGEN_GENERATOR(MenuSymbols) {
 
 DATAGEN_GENERATOR(MenuEndPicture) {
   // end.bmp: behind the campaign-end texts, which stand over its middle; the picture is dark
-  // there and carries its colour at the edges.
+  // there and carries its colour at the edges. The row of ships keeps below the last note
+  // line, which ends about 216 pixels down the picture.
   Rng rng(0x5EED0002);
   Image img(512, 256, Rgb(0, 0, 0));
   img.GradientRect(0, 0, 512, 256, Rgb(10, 10, 30), Rgb(50, 20, 40));
@@ -234,7 +235,7 @@ DATAGEN_GENERATOR(MenuEndPicture) {
   img.DrawCircle(256, 420, 192, 4, Rgb(255, 200, 120));
   for (int i = 0; i < 5; ++i) {
     float x = 60.0f + 98.0f * static_cast<float>(i);
-    DrawShipTop(img, i + 1, x, 228, 34, 0);
+    DrawShipTop(img, i + 1, x, 237, 34, 0);
   }
   img.FillRect(0, 0, 512, 256, Rgb(0, 0, 0, 60));
   MakeOpaque(img);
