@@ -52,8 +52,8 @@ using missiondriver::TMissionDriver;
 namespace {
 
 // The pilot's name, typed on the pilot screen.
-const std::string kPilotName = "ACE";
-const int kNameKeys[] = {DIK_A, DIK_C, DIK_E};
+const std::string kPilotName = "SKY";
+const int kNameKeys[] = {DIK_S, DIK_K, DIK_Y};
 
 // Application clock per mission frame: the mission clock (one step a second) runs faster than
 // the frames, so that a minute of waves takes a few hundred frames.
@@ -74,6 +74,7 @@ constexpr int kBossFightFrames = 600;
 // What one run of the whole game left behind.
 struct TRun {
   std::vector<std::uint8_t> profileRecord, scoreTable;  // Graphics\i_spec7.dds, Graphics\i_spec6.dds
+  std::vector<std::uint8_t> tableBefore;                // the table the game started with
   std::string profilesLine, scoresLine;                 // profiles.dat, scores.dat
   std::vector<std::string> started;                     // programs the game started (captured)
   std::string address;                                  // what the submitter opened
@@ -124,14 +125,16 @@ public:
   TRun Play() {
     TRun run;
     ShortenWaves();
+    LowerTheTable(run);
+    // The submitter finds its table beside its own program file: a copy in this run's folder,
+    // not a link into the data set.
+    d_.Detach("submit");
     shell::SetStartProgramHook([&run](const std::string& path) {
       run.started.push_back(path);
       return 0;
     });
     ToMainMenu();
-    std::cerr << "menu" << std::endl;
     NewPilot(run);
-    std::cerr << "pilot" << std::endl;
     for (int mission = 0; mission < CampaignMissions; ++mission) {
       if (::testing::Test::HasFatalFailure()) return run;
       if (mission > 0) VisitShopAndHangar();
@@ -164,6 +167,19 @@ private:
       for (int k = 1; std::getline(in, line); ++k) out += (k == 20 ? std::string("1\r") : line) + "\n";
       std::ofstream(path, std::ios::binary | std::ios::trunc) << out;
     }
+  }
+
+  // The high-score table of the data set with its points divided by 1000 (its names kept),
+  // so that a campaign of one-minute missions enters it at the top: the entry the submitter
+  // sends.
+  void LowerTheTable(TRun& run) {
+    const std::string path = rt::ResolvePath(d_.Folder(), "Graphics\\i_spec6.dds");
+    TTopScoreTable table;
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(table.Bytes.data()), TTopScoreTable::Size);
+    for (int i = 1; i <= TTopScoreTable::Entries; ++i) table.Points(i) = table.Points(i) / 1000;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(table.Bytes.data()), TTopScoreTable::Size);
+    run.tableBefore.assign(table.Bytes.begin(), table.Bytes.end());
   }
 
   // One dispatcher pass with the pointer at (x, y) and the first button held or not.
@@ -222,10 +238,10 @@ private:
     Click(700, 610);
     ASSERT_EQ(ScreenState, Screen::Shop);
     Menu(0, 0);
-    // Upgrades of the second row: item 0 for 15, item 1 for 30.
-    const int before = PilotProfiles.Money(PilotSlot);
-    for (const int x : {135}) Click(x, 330);
-    (void)before;
+    // Upgrade item 0 (the second row's first icon) for 15, once the money allows.
+    const bool affordable = PilotProfiles.Money(PilotSlot) >= 15;
+    Click(135, 330);
+    if (affordable) EXPECT_EQ(PilotProfiles.Upgrades(PilotSlot, 0), 1);
     Click(780, 670);
     ASSERT_EQ(ScreenState, Screen::Briefing);
     Menu(0, 0);
@@ -261,7 +277,6 @@ private:
                             (won ? "won" : "lost") + " after " + std::to_string(frames) + " frames, +" +
                             std::to_string(PilotProfiles.Score(PilotSlot) - scoreBefore) + " points, +" +
                             std::to_string(PilotProfiles.Money(PilotSlot) - moneyBefore) + " money");
-      std::cerr << run.journal.back() << std::endl;
       if (won) return;
     }
     FAIL() << "mission " << mission + 1 << " was not won in " << kMaxAttempts << " attempts";
@@ -428,15 +443,17 @@ TEST(WholeGame, ANewPilotFliesTheCampaignIntoTheHighScoresAndTheSubmitter) {
   ASSERT_EQ(first.scoreTable.size(), TTopScoreTable::Size);
   TTopScoreTable table;
   std::copy(first.scoreTable.begin(), first.scoreTable.end(), table.Bytes.begin());
-  int entry = 0;
-  for (int i = 1; i <= TTopScoreTable::Entries; ++i)
-    if (table.Names(i).Str() == kPilotName && table.Points(i) == first.campaignScore) entry = i;
-  ASSERT_NE(entry, 0) << "the campaign score is in the table";
-  if (entry > 1) {
-    EXPECT_GE(table.Points(entry - 1), first.campaignScore);
-  }
-  if (entry < TTopScoreTable::Entries) {
-    EXPECT_LT(table.Points(entry + 1), first.campaignScore);
+  // The pilot's score at the top of the table, every entry before it one place down, the
+  // last one gone.
+  TTopScoreTable before;
+  ASSERT_EQ(first.tableBefore.size(), TTopScoreTable::Size);
+  std::copy(first.tableBefore.begin(), first.tableBefore.end(), before.Bytes.begin());
+  ASSERT_GT(first.campaignScore, before.Points(1)) << "the campaign's score beats the whole table";
+  EXPECT_EQ(table.Names(1).Str(), kPilotName);
+  EXPECT_EQ(table.Points(1), first.campaignScore);
+  for (int i = 2; i <= TTopScoreTable::Entries; ++i) {
+    EXPECT_EQ(table.Names(i).Str(), before.Names(i - 1).Str()) << i;
+    EXPECT_EQ(table.Points(i), before.Points(i - 1)) << i;
   }
 
   // The filler lines, one CRLF line each.
