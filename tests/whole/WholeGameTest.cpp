@@ -241,7 +241,9 @@ private:
     // Upgrade item 0 (the second row's first icon) for 15, once the money allows.
     const bool affordable = PilotProfiles.Money(PilotSlot) >= 15;
     Click(135, 330);
-    if (affordable) EXPECT_EQ(PilotProfiles.Upgrades(PilotSlot, 0), 1);
+    if (affordable) {
+      EXPECT_EQ(PilotProfiles.Upgrades(PilotSlot, 0), 1);
+    }
     Click(780, 670);
     ASSERT_EQ(ScreenState, Screen::Briefing);
     Menu(0, 0);
