@@ -1,7 +1,9 @@
 #pragma once
 // The audio component of the game's main form: 32 numbered items, each playing one file.
-// Files are decoded to PCM once, when loaded; each item owns one mixer channel, so items
-// play independently and at the same time, and one item never overlaps itself.
+// Each item owns one mixer channel, so items play independently and at the same time, and one
+// item never overlaps itself. A short file (a sound effect) is decoded to PCM once, when
+// loaded; a long one (music) keeps only the file's bytes and is decoded in small blocks while
+// it plays. Either way its start is decoded at load, so a file that cannot be read fails there.
 //
 //   TOmegaMusic Music;
 //   Music.PrepareAll();
@@ -20,6 +22,12 @@ struct Mix_Chunk;
 namespace audio {
 
 class TOmegaMusic;
+struct TStreamVoice;
+
+// Files longer than this many seconds are played from their bytes instead of decoded whole.
+// Tests lower it to stream short fixtures.
+void SetStreamingFrom(double seconds);
+double StreamingFrom();
 
 class TSongListItem {
 public:
@@ -48,12 +56,17 @@ public:
 private:
   friend class TOmegaMusic;
   void Unload();
+  int Channel() const;  // -1: silent
+  void HaltStream();
 
   TOmegaMusic* owner_ = nullptr;
   int index_ = 0;
   std::string fileName_;
-  PcmBuffer pcm_;
-  Mix_Chunk* chunk_ = nullptr;
+  double duration_ = 0.0;
+  PcmBuffer pcm_;                        // a file decoded whole
+  Mix_Chunk* chunk_ = nullptr;           // ... handed to the mixer
+  FileBytes bytes_;                      // a streamed file
+  std::unique_ptr<TStreamVoice> voice_;  // ... and the decoder the mixer reads from
   bool started_ = false;       // a Play happened since the last Stop or load
   std::uint64_t startMs_ = 0;  // when it happened
 };

@@ -1,13 +1,17 @@
 // The numbered audio items on the dummy driver: play, stop and rewind, restart, the end of
-// a file, items with no file, playing before PrepareAll, files that cannot be loaded.
+// a file, items with no file, playing before PrepareAll, files that cannot be loaded; every
+// case once with the files decoded whole and once with them streamed while they play.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "AudioDecoder.h"
 #include "MediaFixtures.h"
@@ -18,8 +22,12 @@ using audio::TOmegaMusic;
 
 namespace {
 
-class AudioItems : public ::testing::Test {
+// The parameter is the length from which files are streamed: the default, so that every
+// fixture is decoded whole, or a tenth of a second, so that every fixture is streamed.
+class AudioItems : public ::testing::TestWithParam<double> {
 protected:
+  void SetUp() override { audio::SetStreamingFrom(GetParam()); }
+  void TearDown() override { audio::SetStreamingFrom(10.0); }
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir = testfiles::MakeTempDir("audio");
@@ -42,7 +50,7 @@ bool WaitFor(F&& condition, int timeoutMs = 4000) {
   return condition();
 }
 
-TEST_F(AudioItems, ItemWithNoFileIsNeverPlaying) {
+TEST_P(AudioItems, ItemWithNoFileIsNeverPlaying) {
   TOmegaMusic music;
   music.PrepareAll();
   auto& item = music.Items(7);
@@ -54,7 +62,7 @@ TEST_F(AudioItems, ItemWithNoFileIsNeverPlaying) {
   EXPECT_THROW(music.Items(32), std::out_of_range);
 }
 
-TEST_F(AudioItems, PlayBeforePrepareAllIsSilent) {
+TEST_P(AudioItems, PlayBeforePrepareAllIsSilent) {
   TOmegaMusic music;
   music.Items(0).LoadFromFile(dir + "long.wav");
   music.Items(0).Play();
@@ -64,7 +72,7 @@ TEST_F(AudioItems, PlayBeforePrepareAllIsSilent) {
   EXPECT_TRUE(music.Items(0).Playing());
 }
 
-TEST_F(AudioItems, PlayStopRewindAndRestart) {
+TEST_P(AudioItems, PlayStopRewindAndRestart) {
   TOmegaMusic sound;
   sound.PrepareAll();
   auto& item = sound.Items(20);
@@ -87,7 +95,7 @@ TEST_F(AudioItems, PlayStopRewindAndRestart) {
   item.Stop();
 }
 
-TEST_F(AudioItems, PlayingTurnsFalseAtTheEnd) {
+TEST_P(AudioItems, PlayingTurnsFalseAtTheEnd) {
   TOmegaMusic sound;
   sound.PrepareAll();
   auto& item = sound.Items(3);
@@ -102,7 +110,7 @@ TEST_F(AudioItems, PlayingTurnsFalseAtTheEnd) {
   EXPECT_TRUE(item.Playing());
 }
 
-TEST_F(AudioItems, ComponentsAndItemsPlayIndependently) {
+TEST_P(AudioItems, ComponentsAndItemsPlayIndependently) {
   TOmegaMusic music, sound;
   music.PrepareAll();
   sound.PrepareAll();
@@ -120,7 +128,7 @@ TEST_F(AudioItems, ComponentsAndItemsPlayIndependently) {
   EXPECT_TRUE(sound.Items(0).Playing());
 }
 
-TEST_F(AudioItems, WmaIsDecoded) {
+TEST_P(AudioItems, WmaIsDecoded) {
   TOmegaMusic music;
   music.PrepareAll();
   music.Items(2).LoadFromFile(dir + "tone.wma");
@@ -130,7 +138,7 @@ TEST_F(AudioItems, WmaIsDecoded) {
   EXPECT_TRUE(music.Items(2).Playing());
 }
 
-TEST_F(AudioItems, FilesThatCannotBeLoadedRaise) {
+TEST_P(AudioItems, FilesThatCannotBeLoadedRaise) {
   TOmegaMusic music;
   music.PrepareAll();
   for (const char* name : {"missing.wav", "broken.wav"}) {
@@ -145,6 +153,52 @@ TEST_F(AudioItems, FilesThatCannotBeLoadedRaise) {
   EXPECT_THROW(music.Items(5).LoadFromFile(dir + "missing.wav"), audio::EAudioError);
   music.Items(5).Play();
   EXPECT_FALSE(music.Items(5).Playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, AudioItems, ::testing::Values(10.0, 0.1),
+                         [](const auto& param) { return std::string(param.param > 1 ? "Whole" : "Streamed"); });
+
+// Overwrites the file from `from` (a share of its length) to its end with random bytes.
+void Damage(const std::string& path, double from) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekg(0, std::ios::end);
+  const auto size = static_cast<std::streamoff>(f.tellg());
+  const auto start = static_cast<std::streamoff>(double(size) * from);
+  std::mt19937 random(7);
+  std::vector<char> junk(std::size_t(size - start));
+  for (char& c : junk) c = char(random());
+  f.seekp(start);
+  f.write(junk.data(), std::streamsize(junk.size()));
+}
+
+// A streamed file whose data breaks off or turns to garbage part way ends there: the item
+// stops playing (no crash, no endless noise) and reports the end, and plays again from the top.
+TEST(AudioStreaming, FileThatBreaksPartWayEndsTheItem) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string dir = testfiles::MakeTempDir("streaming");
+  // One copy cut off after 40% of its bytes, another turned to garbage from there on.
+  fixtures::WriteWma(dir + "cut.wma", 3.0);
+  std::filesystem::resize_file(dir + "cut.wma", std::filesystem::file_size(dir + "cut.wma") * 2 / 5);
+  fixtures::WriteWma(dir + "garbage.wma", 3.0);
+  Damage(dir + "garbage.wma", 0.4);
+
+  audio::SetStreamingFrom(1.0);
+  TOmegaMusic music;
+  music.PrepareAll();
+  for (const char* file : {"cut.wma", "garbage.wma"}) {
+    SCOPED_TRACE(file);
+    auto& item = music.Items(1);
+    item.LoadFromFile(dir + file);
+    // Long enough to be streamed: the start decodes, the damage lies ahead.
+    EXPECT_GT(item.Duration(), audio::StreamingFrom());
+    for (int round = 0; round < 2; ++round) {
+      item.Play();
+      EXPECT_TRUE(item.Playing());
+      ASSERT_TRUE(WaitFor([&] { return !item.Playing(); }, 5000));
+      EXPECT_EQ(item.Position(), item.Duration());
+    }
+  }
+  audio::SetStreamingFrom(10.0);
 }
 
 TEST(AudioDecoder, MonoFillsBothChannelsAtFullLevel) {

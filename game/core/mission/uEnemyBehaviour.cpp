@@ -4,7 +4,6 @@
 // playfield and rams the ship.
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "ITVActor.h"
@@ -15,7 +14,6 @@
 #include "uMain.h"
 #include "uMissionPhases.h"
 #include "uMissionState.h"
-#include "uPlayerShip.h"
 #include "uProfiles.h"
 #include "uShots.h"
 #include "uSoundItems.h"
@@ -355,22 +353,6 @@ void Leave(TEnemyRecord& e) {
   e.Active = 0;
 }
 
-// The damage skin follows DamageTaken: 1 from 10, 2 from 30, 3 from 50, 4 from 70; each rule
-// is tested after the one before, so one hit may advance it by more than one step.
-void AdvanceDamageSkin() {
-  struct TRule {
-    std::int32_t below, from, to;  // skin below `below` and DamageTaken in [from, to)
-  };
-  constexpr std::array<TRule, 4> kRules{{{1, 10, 30}, {2, 30, 50}, {3, 50, 70}, {4, 70, std::numeric_limits<std::int32_t>::max()}}};
-  for (const TRule& r : kRules) {
-    const std::int32_t skin = PilotProfiles.Skin(PilotSlot);
-    if (skin < r.below && DamageTaken >= r.from && DamageTaken < r.to) {
-      PilotProfiles.Skin(PilotSlot) = skin + 1;
-      ApplyShipDamageSkin();
-    }
-  }
-}
-
 void Ram(std::int32_t n, TEnemyRecord& e) {
   if (!(e.HP > kWreckHP) || e.Active != 1) return;
   const TVVector body = e.Body->GetPosition();
@@ -394,7 +376,7 @@ void Ram(std::int32_t n, TEnemyRecord& e) {
   else
     PlayerState.Life -= kRamLife;
   DamageTaken += 10;
-  AdvanceDamageSkin();
+  AdvanceShipDamageSkin();
   if (PlayerState.Armour < 0) PlayerState.Armour = 0;
   if (PlayerState.Life < 0) PlayerState.Life = 0;
   DestroyEnemy(n);

@@ -1,9 +1,9 @@
 #pragma once
 // Vertex data that changes every draw (2D quads, particles, sky faces, per-object placements)
-// goes through one large buffer per renderer. Each piece is written after the previous one
-// through an unsynchronised map, so the driver never waits for earlier draws that still read
-// the buffer; when the buffer is full it gets fresh storage, and the old storage lives on in
-// the driver until the draws that use it are done.
+// goes through one buffer per renderer (1 MB, grown when a single piece is larger). Each piece
+// is written after the previous one through an unsynchronised map, so the driver never waits
+// for earlier draws that still read the buffer; when the buffer is full it gets fresh storage,
+// and the old storage lives on in the driver until the draws that use it are done.
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -12,7 +12,7 @@ namespace tvcore {
 
 class GLStream {
 public:
-  explicit GLStream(std::size_t capacity = std::size_t(4) << 20);
+  explicit GLStream(std::size_t capacity = std::size_t(1) << 20);
   ~GLStream();
   GLStream(const GLStream&) = delete;
   GLStream& operator=(const GLStream&) = delete;
