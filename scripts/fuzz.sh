@@ -9,6 +9,8 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 source "$top/scripts/deps.sh"
 build="$top/build-asan"
 seconds="${SKV_FUZZ_SECONDS:-10}"
+# A fixed random seed keeps a run repeatable; SKV_FUZZ_SEED=0 lets libFuzzer pick one.
+fuzz_seed="${SKV_FUZZ_SEED:-1}"
 # target:max_len
 targets=(fuzz_language:4096 fuzz_mission:4096 fuzz_records:4096 fuzz_mapfiles:98304
          fuzz_picture:8192 fuzz_model:16384 fuzz_audio:16384 fuzz_video:32768)
@@ -62,7 +64,7 @@ for kind in '*.mpg' '*.avi'; do seed fuzz_video '' 1 "$kind"; done
 for entry in "${targets[@]}"; do
   t="${entry%%:*}"
   echo "fuzz.sh: $t for ${seconds}s"
-  (cd "$run" && "$build/fuzz/$t" -max_total_time="$seconds" -max_len="${entry##*:}" -rss_limit_mb=512 \
+  (cd "$run" && "$build/fuzz/$t" -max_total_time="$seconds" -seed="$fuzz_seed" -max_len="${entry##*:}" -rss_limit_mb=512 \
       -print_final_stats=0 "$run/$t" 2>"$run/$t.log") || { tail -n 40 "$run/$t.log" >&2; echo "fuzz.sh: $t FAILED" >&2; exit 1; }
   grep -E '^(Done|#[0-9]+ +DONE)' "$run/$t.log" | tail -n 1 || true
 done

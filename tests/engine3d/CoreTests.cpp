@@ -149,12 +149,24 @@ TEST(Model, CraftedModelsRaiseErrorsInsteadOfReadingOutsideTheirData) {
     m.accessors[m.animations[1].samplers[0].output].count = (size_t{1} << 62) + 1;
     return m;
   };
+  // The cube's triangles indexed by reals, the first index set to `index`.
+  auto realIndices = [](float index) {
+    tinygltf::Model m = fixtures::CubeModel();
+    auto& prim = m.meshes[0].primitives[0];
+    std::vector<float> indices(m.accessors[prim.indices].count, 0.0f);
+    indices[0] = index;
+    prim.indices = fixtures::AddFloats(m, indices, TINYGLTF_TYPE_SCALAR, 1);
+    return m;
+  };
   struct Case {
     const char* name;
     tinygltf::Model model;
     const char* fault;
   };
   const Case cases[] = {
+      {"huge_real_index.tvm", realIndices(7.1e22f), "vertex index out of range"},
+      {"negative_real_index.tvm", realIndices(-3.0f), "vertex index out of range"},
+      {"nan_real_index.tvm", realIndices(std::nanf("")), "vertex index out of range"},
       {"negative_joint.tva", badJoint(-1.0f), "vertex joint out of range"},
       {"nan_joint.tva", badJoint(std::nanf("")), "vertex joint out of range"},
       {"far_joint.tva", badJoint(2.0f), "vertex joint out of range"},

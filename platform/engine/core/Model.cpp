@@ -108,7 +108,13 @@ public:
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[0];
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t u; std::memcpy(&u, p, 2); return u; }
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u; std::memcpy(&u, p, 4); return u; }
-      default: return static_cast<uint32_t>(Get(i, 0));
+      default: {
+        // Indices stored as reals: one that is not a whole number in range becomes an index
+        // that no vertex or joint has, which the callers refuse.
+        const float f = Get(i, 0);
+        if (!(f >= 0.0f && f < 4294967296.0f)) return UINT32_MAX;
+        return static_cast<uint32_t>(f);
+      }
     }
   }
 
