@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kEnemySlots = 20;
 constexpr int kBullets = 100;
 constexpr int kMapObjects = 1000;
 

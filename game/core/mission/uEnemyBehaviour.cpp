@@ -388,7 +388,7 @@ void Ram(std::int32_t n, TEnemyRecord& e) {
 }  // namespace
 
 void EnemiesPhase() {
-  for (std::int32_t n = 1; n <= 20; ++n) {
+  for (std::int32_t n = 1; n <= kEnemySlots; ++n) {
     TEnemyRecord& e = Enemies[n];
     if (e.Active == 0) continue;
 

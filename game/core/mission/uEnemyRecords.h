@@ -41,4 +41,6 @@ struct TEnemyRecord {
   rt::RangeArray<TEnemyEmitter, 1, 9> Emitters{};
 };
 
-extern rt::RangeArray<TEnemyRecord, 1, 20> Enemies;
+// The enemy slots, 1 to kEnemySlots; the boss takes one of them in its fight.
+constexpr int kEnemySlots = 20;
+extern rt::RangeArray<TEnemyRecord, 1, kEnemySlots> Enemies;

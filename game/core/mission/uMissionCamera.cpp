@@ -46,7 +46,6 @@ constexpr double kWaveTick = 10;
 // to the end of the wave time.
 constexpr std::int32_t kClockCapPerMinute = 61;
 constexpr std::int32_t kSecondsPerMinute = 60;
-constexpr int kEnemySlots = 20;
 
 // Phase 26: the keys (DirectInput scan codes).
 constexpr int kKeyEscape = 1;

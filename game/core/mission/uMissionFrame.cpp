@@ -32,7 +32,6 @@ constexpr int kBeamSolidChance = 5;
 constexpr int kLastDrawnShot = 99;
 constexpr int kLastBullet = 100;
 constexpr int kMapObjects = 1000;
-constexpr int kEnemySlots = 20;
 // Scenery at this distance from the ship in the ground plane or farther is switched off.
 constexpr float kSceneryRange = 2000;
 

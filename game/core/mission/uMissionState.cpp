@@ -28,7 +28,7 @@ rt::RangeArray<double, 0, 14> WeaponCooldowns;
 std::uint8_t SelectedSecondary = 0;
 
 // ---- uEnemyRecords.h, uShotRecords.h, uHudMessages.h ----
-rt::RangeArray<TEnemyRecord, 1, 20> Enemies;
+rt::RangeArray<TEnemyRecord, 1, kEnemySlots> Enemies;
 rt::RangeArray<TShotRecord, 1, 200> Shots;
 rt::RangeArray<double, 1, 1000> TurretReload;
 rt::RangeArray<THudMessage, 1, 10> HudMessages;

@@ -38,7 +38,6 @@ constexpr double kHoldRate = 0.02;
 constexpr double kFadeRate = 0.001;
 
 constexpr int kMapObjects = 1000;
-constexpr int kEnemySlots = 20;
 constexpr int kBullets = 100;
 
 // Language texts of the title and the two options.

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kEnemySlots = 20;
 constexpr int kNoSound = -1;
 
 // ---- Secondary weapons 2..9 (upgrade items 6..13, cooldown entries 1..8) ----

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kFirstShot = 1;
 constexpr int kLastShot = 99;
-constexpr int kEnemySlots = 20;
 constexpr int kMapObjects = 1000;
 constexpr int kBulletSlots = 100;
 

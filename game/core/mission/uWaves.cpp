@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::uint8_t kBossType = 19;
 constexpr int kFirstSlot = 1;
-constexpr int kLastSlot = 20;
+constexpr int kLastSlot = kEnemySlots;
 constexpr std::uint8_t kNoFreeSlot = 0;
 
 // Bodies of ordinary enemies enter at this height, the boss's lower; the enemy phase then
