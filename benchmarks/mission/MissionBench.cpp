@@ -15,7 +15,9 @@
 //                                      enemies firing, explosions and trails, the HUD
 //
 // Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; LP_NUM_THREADS sets llvmpipe's
-// threads. The game's state is global, so each measurement makes one driver at a time.
+// threads; SKV_BENCH_SHOT=FILE saves the last frame of `frame gl` as a PNG, to compare the
+// picture before and after a change. The game's state is global, so each measurement makes
+// one driver at a time.
 #include <time.h>
 
 #include <algorithm>
@@ -154,6 +156,7 @@ int Frame(bool gl, int frames) {
     PlayerState.WeaponLevel = 10;
     d.Frame(FlightInput(frames + i));
   });
+  if (const char* shot = std::getenv("SKV_BENCH_SHOT")) tvtest::SaveScreenshot(shot);
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "EngineFixture.h"
 #include "core/EngineCore.h"
@@ -29,9 +31,11 @@ protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // The window is smaller than the display: the frame is scaled into it, but screenshots
-    // stay in layout pixels.
-    window = SDL_CreateWindow("engine test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // By default the window is smaller than the display: the frame is scaled into it, but
+    // screenshots stay in layout pixels.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const auto [ww, wh] = WindowSize();
+    window = SDL_CreateWindow("engine test", 0, 0, ww, wh, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     tvtest::UseRenderer(tvcore::RendererKind::GL);
     tvtest::SetFixedFrameTime(16.0f);
@@ -51,6 +55,7 @@ protected:
     tvtest::UseRenderer(tvcore::RendererKind::Default);
     tvtest::SetFixedFrameTime(-1);
   }
+  virtual std::pair<int, int> WindowSize() const { return {640, 480}; }
   Px At(int x, int y) const {
     const std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -68,9 +73,27 @@ void ExpectNear(Px got, Px want, int tolerance = 3) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tolerance) << "channel " << k;
 }
 
+// The same pictures whatever the window: smaller than the display (scaled), of the display's
+// size, and a few pixels larger (the game's own window: shown unscaled in the middle). In the
+// last two a software rasteriser draws straight into the window.
+struct WindowCase {
+  const char* name;
+  int width, height;
+};
+
+class GLWindowTest : public GLEngineTest, public ::testing::WithParamInterface<WindowCase> {
+protected:
+  std::pair<int, int> WindowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, GLWindowTest,
+                         ::testing::Values(WindowCase{"Smaller", 640, 480}, WindowCase{"LayoutSize", 1024, 768},
+                                           WindowCase{"FourPixelsLarger", 1028, 772}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
-TEST_F(GLEngineTest, TexturedQuadWithCornerColoursAndWindow) {
+TEST_P(GLWindowTest, TexturedQuadWithCornerColoursAndWindow) {
   // 2 x 2 picture: red, green / blue, the colour key. Keyed pixels become transparent.
   const std::uint8_t pic[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0xFA, 0xFF, 0xAC};
   std::string file = (dir / "pic.bmp").string();
@@ -107,7 +130,7 @@ TEST_F(GLEngineTest, TexturedQuadWithCornerColoursAndWindow) {
   ExpectNear(At(750, 150), {255, 255, 255, 255});
 }
 
-TEST_F(GLEngineTest, TextCursorAndScreenshot) {
+TEST_P(GLWindowTest, TextCursorAndScreenshot) {
   auto text = CoTVScreen2DText();
   auto globals = CoTVGlobals();
   int font = text->CreateFont("Font42", "Astron Boy", 42, -1, 0, 0);
@@ -162,9 +185,28 @@ TEST_F(GLEngineTest, TextCursorAndScreenshot) {
   EXPECT_EQ(h, 768);
   EXPECT_EQ(std::memcmp(img, pixels.data(), pixels.size()), 0);
   stbi_image_free(img);
+
+  // A new picture with the cursor over it, then a frame that keeps that picture while the
+  // cursor moves on: where the cursor was, the picture shows again.
+  auto screen = CoTVScreen2DImmediate();
+  const TVColour blue = CoTVGlobals()->MakeColour(0, 0, 1, 1);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  input->SetMousePosition(600, 100);
+  engine->ClearFrame(0);
+  screen->DrawShadedBox(550, 50, 800, 200, blue, blue, blue, blue);
+  engine->PresentFrame();
+  input->SetMousePosition(700, 100);
+  engine->ClearFrame(-1);
+  engine->PresentFrame();
+  Read();
+  ExpectNear(At(610, 110), {0, 0, 255, 255}, 1);
+  ExpectNear(At(599, 99), {0, 0, 255, 255}, 1);
+  ExpectNear(At(632, 132), {0, 0, 255, 255}, 1);
+  ExpectNear(At(710, 110), {255, 0, 0, 255}, 1);
+  ExpectNear(At(540, 100), {0, 0, 0, 255}, 1);
 }
 
-TEST_F(GLEngineTest, FadeOutDarkensTheLastPicture) {
+TEST_P(GLWindowTest, FadeOutDarkensTheLastPicture) {
   auto screen = CoTVScreen2DImmediate();
   auto fade = CoTVGraphicEffect();
   TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);

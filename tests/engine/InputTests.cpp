@@ -270,6 +270,20 @@ TEST(InputMapping, WindowToLayoutKeepsProportions) {
     EXPECT_EQ(bx, lx);
     EXPECT_EQ(by, ly);
   }
+  // The game's window, four pixels larger than the display: the picture sits unscaled in its
+  // middle, two pixels in from each edge.
+  in.SetMapping(1024, 768, 1028, 772);
+  const Case unscaled[] = {{2, 2, 0, 0}, {0, 0, 0, 0}, {514, 386, 512, 384}, {1025, 769, 1023, 767}, {1027, 771, 1023, 767}};
+  for (const auto& c : unscaled) {
+    int lx, ly;
+    in.WindowToLayout(c.wx, c.wy, lx, ly);
+    EXPECT_EQ(lx, c.lx) << c.wx;
+    EXPECT_EQ(ly, c.ly) << c.wy;
+  }
+  int wx, wy;
+  in.LayoutToWindow(100, 200, wx, wy);
+  EXPECT_EQ(wx, 102);
+  EXPECT_EQ(wy, 202);
   in.SetMapping(0, 0, 0, 0);
 }
 

@@ -467,3 +467,41 @@ TEST_F(GoldenSceneTest, ExtraPassDarkensReceiversBehindCasters) {
     }
   }
 }
+
+// The sky box lies behind everything: opaque objects cover it, see-through ones show it
+// through them, and it fills every pixel that nothing else covers.
+TEST_F(GoldenSceneTest, TheSkyShowsBehindOpaqueObjectsAndThroughSeeThroughOnes) {
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto atmosphere = CoTVAtmosphere();
+  auto scene = SceneLookingAlongZ();
+  scene->SetBackgroundColour(1, 0, 0, 1);
+  const std::string blueFile = Picture(dir, "blue.bmp", 4, 4, [](int, int) { return std::array<int, 3>{0, 0, 255}; });
+  const int blue = textures->LoadTexture(blueFile, "sky_blue", -1, -1, 0, -1);
+  atmosphere->SetSkyBoxTextures(blue, blue, blue, blue, blue, blue);
+  atmosphere->SetSkyBoxScale(4, 4, 4);
+  atmosphere->EnableSkyBox(-1);
+  auto solid = scene->CreateMesh("solid");
+  solid->CreateBox(40, 40, 40, 0);
+  solid->SetLightingMode(0, -1, -1);
+  solid->SetColour(globals->MakeColour(0, 1, 0, 1), -1);
+  solid->SetPosition(-50, 0, 200);
+  auto glass = scene->CreateMesh("glass");
+  glass->CreateBox(40, 40, 40, 0);
+  glass->SetLightingMode(0, -1, -1);
+  glass->SetColour(globals->MakeColour(1, 1, 1, 0.5f), -1);
+  glass->SetPosition(50, 0, 200);
+  // One by one after the sky, as the mission draws its objects.
+  engine->ClearFrame(0);
+  atmosphere->RenderSky();
+  solid->Render();
+  glass->Render();
+  engine->PresentFrame();
+  const int offset = static_cast<int>(std::lround((50.0 / 180.0) * (kHeight / 2.0) / std::tan(22.5 * M_PI / 180.0)));
+  const std::array<int, 3> corner = PixelAt(4, 4), left = PixelAt(kWidth / 2 - offset, kHeight / 2),
+                           right = PixelAt(kWidth / 2 + offset, kHeight / 2);
+  EXPECT_TRUE(Near(corner, {0, 0, 255})) << Show(corner);
+  EXPECT_TRUE(Near(left, {0, 255, 0})) << Show(left);
+  // Through both walls of the half see-through box: a quarter of the sky's blue is left.
+  EXPECT_TRUE(Near(right, {191, 191, 255})) << Show(right);
+}

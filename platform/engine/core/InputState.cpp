@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Placement.h"
+
 #include "FrameClock.h"
 #include "ScanCodes.h"
 
@@ -51,11 +53,10 @@ void InputState::WindowToLayout(int wx, int wy, int& lx, int& ly) const {
     ly = wy;
     return;
   }
-  double s = std::min(double(windowW_) / layoutW_, double(windowH_) / layoutH_);
-  double ox = (windowW_ - layoutW_ * s) / 2, oy = (windowH_ - layoutH_ * s) / 2;
+  const PicturePlace p = PlacePicture(layoutW_, layoutH_, windowW_, windowH_);
   // Window pixel centres map into the layout pixel that covers them.
-  lx = std::clamp(static_cast<int>(std::floor((wx + 0.5 - ox) / s)), 0, layoutW_ - 1);
-  ly = std::clamp(static_cast<int>(std::floor((wy + 0.5 - oy) / s)), 0, layoutH_ - 1);
+  lx = std::clamp(static_cast<int>(std::floor((wx + 0.5 - p.x) * layoutW_ / p.w)), 0, layoutW_ - 1);
+  ly = std::clamp(static_cast<int>(std::floor((wy + 0.5 - p.y) * layoutH_ / p.h)), 0, layoutH_ - 1);
 }
 
 void InputState::LayoutToWindow(int lx, int ly, int& wx, int& wy) const {
@@ -64,10 +65,9 @@ void InputState::LayoutToWindow(int lx, int ly, int& wx, int& wy) const {
     wy = ly;
     return;
   }
-  double s = std::min(double(windowW_) / layoutW_, double(windowH_) / layoutH_);
-  double ox = (windowW_ - layoutW_ * s) / 2, oy = (windowH_ - layoutH_ * s) / 2;
-  wx = static_cast<int>(std::floor(ox + (lx + 0.5) * s));
-  wy = static_cast<int>(std::floor(oy + (ly + 0.5) * s));
+  const PicturePlace p = PlacePicture(layoutW_, layoutH_, windowW_, windowH_);
+  wx = static_cast<int>(std::floor(p.x + (lx + 0.5) * p.w / layoutW_));
+  wy = static_cast<int>(std::floor(p.y + (ly + 0.5) * p.h / layoutH_));
 }
 
 void InputState::SetKey(int dik, bool down) {

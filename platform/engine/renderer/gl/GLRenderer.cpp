@@ -1,13 +1,23 @@
 // The OpenGL 3.3 core renderer. A frame is drawn into the picture framebuffer of the
 // display's layout size, which keeps its colour from frame to frame (ClearFrame(-1) clears only
-// depth, so a fade loop that draws nothing fades the last picture). The picture is copied to
-// the output framebuffer, the cursor and the fade are drawn over the copy, and the copy is
-// scaled into the window keeping the proportions (black bars fill the rest) and shown.
-// Screenshots read the output framebuffer: layout pixels whatever the window's size.
+// depth, so a fade loop that draws nothing fades the last picture). The picture is copied into
+// the window, scaled keeping the proportions (black bars fill the rest), the cursor and the
+// fade are drawn over the copy, and it is shown. Screenshots read the picture with the cursor
+// and the fade over it: layout pixels whatever the window's size.
+//
+// On a software rasteriser that copy costs as much as a fifth of the menu's frame. There, a
+// frame that paints the whole picture anew is drawn straight into the window when the window
+// has the layout's size; the picture then lives in the window's buffer, which such drivers keep
+// from frame to frame, and the few pixels that the cursor covers are saved before it is drawn.
+// A later frame that builds on the last picture first takes it back from the window.
 #include <SDL2/SDL.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,6 +25,7 @@
 #include <vector>
 
 #include "../../core/Fonts.h"
+#include "../../core/Placement.h"
 #include "../../core/Textures.h"
 #include "../Renderer.h"
 #include "GLObjects.h"
@@ -149,6 +160,7 @@ public:
     if (glGetError() != GL_NO_ERROR) throw ETVError("InitDisplay: the frame buffers cannot be made");
     trash_ = std::make_shared<GLTrash>();
     scene_ = std::make_unique<GLScene>(trash_);
+    direct_ = DirectDrawingUsable();
   }
 
   ~GLRenderer() override {
@@ -177,6 +189,9 @@ public:
     glDeleteFramebuffers(1, &fbo_);
     if (outColour_) glDeleteTextures(1, &outColour_);
     if (outFbo_) glDeleteFramebuffers(1, &outFbo_);
+    if (underColour_) glDeleteTextures(1, &underColour_);
+    if (underFbo_) glDeleteFramebuffers(1, &underFbo_);
+    if (firstLevelSampler_) glDeleteSamplers(1, &firstLevelSampler_);
     stream_.reset();
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -230,7 +245,22 @@ public:
         if (const auto* g = std::get_if<GlowStep>(&s->Step); g && g->Draw && g->Strength > 0.0f)
           shownGlows.push_back(g->Surface);
     scene_->BeginFrame(std::move(shownGlows));
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    const bool direct = direct_ && samples_ <= 1 && WindowShowsPictureUnscaled() && RepaintsPicture(frame, core);
+    if (!direct) TakePictureBack();
+    lastDirect_ = drawingDirect_;
+    drawingDirect_ = direct;
+    if (direct) {
+      // The picture's corner in the window, in GL's rows from the bottom; the bars around it
+      // stay black.
+      const PicturePlace place = WindowPlace();
+      px_ = place.x;
+      py_ = DrawableHeight() - place.y - place.h;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (!lastDirect_) ClearBars(place);
+    } else {
+      px_ = py_ = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
     Begin2DState();
     overlay_.clear();
     onOverlay_ = false;
@@ -238,9 +268,12 @@ public:
     std::vector<const SceneCmd*> run;
     // Consecutive 3D steps go to the scene renderer together, so that it can draw repeated
     // models in one call.
+    // Whether nothing has been drawn into the frame since its last clear.
+    bool afterClear = false;
     auto drawRun = [&] {
       if (run.empty()) return;
-      scene_->Draw(run, core, textures_);
+      scene_->Draw(run, core, textures_, afterClear);
+      afterClear = false;
       run.clear();
       Begin2DState();
     };
@@ -265,11 +298,17 @@ public:
         Flush();
         const bool colour = c->flag == 0 && !(i + 1 < frame.commands.size() && CoversFrame(frame.commands[i + 1], core));
         glClearColor(c->colour.r, c->colour.g, c->colour.b, c->colour.a);
+        // In the window the whole buffer is cleared (a cheaper clear than one of a part) and
+        // the bars around the picture made black again.
         glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (drawingDirect_ && colour) ClearBars(WindowPlace());
+        afterClear = !onOverlay_;
       } else if (auto* q = std::get_if<QuadCmd>(&cmd)) {
+        afterClear = false;
         GLuint tex = textures_.Get(core.Textures, q->texture, filter_);
-        if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours);
+        if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours, SamplerFor(*q, core));
       } else if (auto* b = std::get_if<BoxCmd>(&cmd)) {
+        afterClear = false;
         if (b->kind == BoxCmd::Outline) {
           std::array<TVColour, 4> oc = b->colours;
           float x1 = std::min(b->x1, b->x2), x2 = std::max(b->x1, b->x2);
@@ -282,8 +321,10 @@ public:
           Quad(white_, b->x1, b->y1, b->x2, b->y2, 0, 0, 1, 1, b->colours);
         }
       } else if (auto* l = std::get_if<LineCmd>(&cmd)) {
+        afterClear = false;
         Line(*l);
       } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
+        afterClear = false;
         Text(*t, core);
       } else if (auto* s = std::get_if<SceneCmd>(&cmd)) {
         Flush();
@@ -305,25 +346,34 @@ public:
     width = width_;
     height = height_;
     // The picture with the cursor and the fade over it, as the window shows it, in layout
-    // pixels.
-    MakeOutput();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
-    DrawOverlay(0, 0, width_, height_);
+    // pixels: the window's buffer itself when the last frame was drawn there.
+    GLuint source = 0;
+    int sx = px_, sy = py_;
+    if (!pictureInWindow_ || !WindowShowsPictureUnscaled()) {
+      sx = sy = 0;
+      TakePictureBack();
+      MakeOutput();
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+      DrawOverlay(0, 0, width_, height_);
+      source = outFbo_;
+    }
     std::vector<std::uint8_t> raw(std::size_t(width_) * height_ * 4);
     // Without a finish, llvmpipe on the offscreen driver was seen to return a frame only
     // partly drawn after a context had been made and deleted earlier in the process.
     glFinish();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(sx, sy, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     rgba.resize(raw.size());
     std::size_t row = std::size_t(width_) * 4;
     for (int y = 0; y < height_; ++y)
       std::memcpy(&rgba[std::size_t(y) * row], &raw[std::size_t(height_ - 1 - y) * row], row);
+    // The window shows no transparency, whichever buffer the picture came from.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
   }
 
@@ -339,6 +389,173 @@ private:
       if (!face || !core.Textures.Get(face)) return false;
     const glm::vec3 h = SceneRendererGL::SkyHalfSize(*sky, *s->View);
     return std::min({h.x, h.y, h.z}) >= 2.0f * s->View->Near;
+  }
+
+  // Drawing straight into the window pays on a software rasteriser only, and needs a window
+  // buffer that such drivers keep after a swap (Mesa's llvmpipe and softpipe do) with a depth
+  // buffer as fine as the picture's.
+  static bool DirectDrawingUsable() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos)
+      return false;
+    GLint depth = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    if (glGetError() != GL_NO_ERROR) depth = 0;
+    return depth >= 24;
+  }
+
+  // The size in pixels of the window's GL buffer (the layout's when the window gives none).
+  // An EGL surface says it itself: that of SDL's offscreen driver keeps the size that the
+  // window had when it was made, whatever size the window is given later.
+  void DrawableSize(int& dw, int& dh) const {
+    dw = dh = 0;
+    if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
+      EGLint w = 0, h = 0;
+      const EGLDisplay display = eglGetCurrentDisplay();
+      const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+      if (surface != EGL_NO_SURFACE && eglQuerySurface(display, surface, EGL_WIDTH, &w) &&
+          eglQuerySurface(display, surface, EGL_HEIGHT, &h) && w > 0 && h > 0) {
+        dw = w;
+        dh = h;
+        return;
+      }
+    }
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+      dw = width_;
+      dh = height_;
+    }
+  }
+  int DrawableHeight() const {
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    return dh;
+  }
+  PicturePlace WindowPlace() const {
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    return PlacePicture(width_, height_, dw, dh);
+  }
+  bool WindowShowsPictureUnscaled() const {
+    const PicturePlace place = WindowPlace();
+    return place.w == width_ && place.h == height_;
+  }
+
+  // Clears the window outside the picture to black; `place` from the top-left.
+  void ClearBars(const PicturePlace& place) {
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    if (place.w == dw && place.h == dh) return;
+    const int x = place.x, w = place.w, h = place.h, y = dh - place.y - place.h;
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, x, dh}, {x + w, 0, dw - x - w, dh}, {x, 0, w, y}, {x, y + h, w, dh - y - h}};
+    for (const auto& b : bars)
+      if (b[2] > 0 && b[3] > 0) {
+        glScissor(b[0], b[1], b[2], b[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  // Whether the frame paints the whole picture before anything is drawn on it: its first
+  // command that touches the picture clears the colour, or clears the depth before a sky box
+  // that covers every pixel. Drawing into a render surface and blurring the glow do not touch
+  // the picture; a frame that reaches the cursor or the fade first keeps the last picture.
+  static bool RepaintsPicture(const Frame& frame, const CoreView& core) {
+    bool inSurface = false;
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& cmd = frame.commands[i];
+      if (const auto* s = std::get_if<SceneCmd>(&cmd)) {
+        if (const auto* surface = std::get_if<SurfaceStep>(&s->Step)) {
+          inSurface = surface->Begin;
+          continue;
+        }
+        if (const auto* g = std::get_if<GlowStep>(&s->Step); g && !g->Draw) continue;
+        if (inSurface) continue;
+        return false;
+      }
+      if (const auto* call = std::get_if<CallCmd>(&cmd)) {
+        if (call->name == "Cursor" || call->name == "Fade") return false;
+        continue;
+      }
+      if (const auto* c = std::get_if<ClearCmd>(&cmd))
+        return c->flag == 0 || (i + 1 < frame.commands.size() && CoversFrame(frame.commands[i + 1], core));
+      return false;
+    }
+    return false;
+  }
+
+  // After frames drawn into the window, copies the picture from the window's buffer back into
+  // the picture framebuffer, with the pixels saved from under the cursor. A window resized in
+  // the meantime no longer holds it: the older picture stays.
+  void TakePictureBack() {
+    if (!pictureInWindow_) return;
+    pictureInWindow_ = false;
+    if (!WindowShowsPictureUnscaled()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(px_, py_, px_ + width_, py_ + height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (under_[2] > 0 && under_[3] > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, underFbo_);
+      glBlitFramebuffer(0, 0, under_[2], under_[3], under_[0], under_[1], under_[0] + under_[2], under_[1] + under_[3],
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // Before the cursor and the fade are drawn over a picture in the window, keeps what they
+  // cover: a small area in a texture of its own, a large one by copying the whole picture
+  // back into the picture framebuffer.
+  void SaveUnderOverlay() {
+    under_ = {0, 0, 0, 0};
+    if (overlay_.empty()) {
+      pictureInWindow_ = true;
+      return;
+    }
+    float x1 = 1e9f, y1 = 1e9f, x2 = -1e9f, y2 = -1e9f;
+    for (const OverlayBatch& b : overlay_)
+      for (const Vertex& v : b.Verts) {
+        x1 = std::min(x1, v.x);
+        y1 = std::min(y1, v.y);
+        x2 = std::max(x2, v.x);
+        y2 = std::max(y2, v.y);
+      }
+    // One pixel around for filtered edges and lines; GL rows count from the bottom.
+    const int left = std::clamp(static_cast<int>(std::floor(x1)) - 1, 0, width_);
+    const int right = std::clamp(static_cast<int>(std::ceil(x2)) + 2, 0, width_);
+    const int top = std::clamp(static_cast<int>(std::floor(y1)) - 1, 0, height_);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(y2)) + 2, 0, height_);
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0) {
+      pictureInWindow_ = true;
+      return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (std::int64_t(w) * h * 4 > std::int64_t(width_) * height_) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+      glBlitFramebuffer(px_, py_, px_ + width_, py_ + height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      pictureInWindow_ = false;
+    } else {
+      if (w > underW_ || h > underH_) {
+        underW_ = std::max(w, underW_);
+        underH_ = std::max(h, underH_);
+        if (!underFbo_) glGenFramebuffers(1, &underFbo_);
+        if (!underColour_) glGenTextures(1, &underColour_);
+        glBindTexture(GL_TEXTURE_2D, underColour_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, underW_, underH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, underFbo_);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, underColour_, 0);
+      }
+      under_ = {left, height_ - bottom, w, h};
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, underFbo_);
+      glBlitFramebuffer(px_ + left, py_ + under_[1], px_ + left + w, py_ + under_[1] + h, 0, 0, w, h,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      pictureInWindow_ = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   // The pass a command belongs to; `inSurface` follows the render surface's begin and end.
@@ -358,7 +575,7 @@ private:
   }
 
   void Begin2DState() {
-    glViewport(0, 0, width_, height_);
+    glViewport(px_, py_, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -370,26 +587,50 @@ private:
     glBindVertexArray(vao_);
     batchTex_ = 0;
     batchMode_ = GL_TRIANGLES;
+    batchSampler_ = 0;
   }
 
-  void Batch(GLuint tex, GLenum mode) {
-    if ((tex != batchTex_ || mode != batchMode_) && !verts_.empty()) Flush();
+  void Batch(GLuint tex, GLenum mode, GLuint sampler = 0) {
+    if ((tex != batchTex_ || mode != batchMode_ || sampler != batchSampler_) && !verts_.empty()) Flush();
     batchTex_ = tex;
     batchMode_ = mode;
+    batchSampler_ = sampler;
+  }
+
+  // A picture drawn at about its own size (or larger) reads only its first level: mipmaps
+  // would change nothing there but cost a second lookup per pixel. Smaller pictures keep the
+  // texture's own filtering.
+  GLuint SamplerFor(const QuadCmd& q, const CoreView& core) {
+    if (filter_ < 2) return 0;
+    const Texture* t = core.Textures.Get(q.texture);
+    if (!t || t->image.width <= 0 || t->image.height <= 0) return 0;
+    const float texW = std::abs(q.u2 - q.u1) * static_cast<float>(t->image.width);
+    const float texH = std::abs(q.v2 - q.v1) * static_cast<float>(t->image.height);
+    if (std::abs(q.x2 - q.x1) < 0.9f * texW || std::abs(q.y2 - q.y1) < 0.9f * texH) return 0;
+    if (!firstLevelSampler_) {
+      glGenSamplers(1, &firstLevelSampler_);
+      glSamplerParameteri(firstLevelSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glSamplerParameteri(firstLevelSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glSamplerParameteri(firstLevelSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glSamplerParameteri(firstLevelSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return firstLevelSampler_;
   }
 
   // Draws the pending 2D batch into the picture, or keeps it for the window's overlay.
   void Flush() {
     if (verts_.empty()) return;
-    if (onOverlay_) overlay_.push_back({batchTex_, batchMode_, verts_});
-    else DrawBatch(batchTex_, batchMode_, verts_);
+    if (onOverlay_) overlay_.push_back({batchTex_, batchMode_, batchSampler_, verts_});
+    else DrawBatch(batchTex_, batchMode_, batchSampler_, verts_);
     verts_.clear();
   }
 
-  void DrawBatch(GLuint tex, GLenum mode, const std::vector<Vertex>& verts) {
+  void DrawBatch(GLuint tex, GLenum mode, GLuint sampler, const std::vector<Vertex>& verts) {
     glBindTexture(GL_TEXTURE_2D, tex);
+    glBindSampler(0, sampler);
     const std::size_t offset = stream_->Push(verts.data(), verts.size() * sizeof(Vertex), sizeof(Vertex));
     glDrawArrays(mode, static_cast<GLint>(offset / sizeof(Vertex)), static_cast<GLsizei>(verts.size()));
+    if (sampler) glBindSampler(0, 0);
   }
 
   // Draws the cursor and the fade of the last frame in layout units into the viewport given
@@ -398,13 +639,13 @@ private:
     if (overlay_.empty()) return;
     Begin2DState();
     glViewport(x, y, w, h);
-    for (const OverlayBatch& b : overlay_) DrawBatch(b.Tex, b.Mode, b.Verts);
+    for (const OverlayBatch& b : overlay_) DrawBatch(b.Tex, b.Mode, b.Sampler, b.Verts);
   }
 
   // Corners: top-left, top-right, bottom-right, bottom-left.
   void Quad(GLuint tex, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
-            const std::array<TVColour, 4>& c) {
-    Batch(tex, GL_TRIANGLES);
+            const std::array<TVColour, 4>& c, GLuint sampler = 0) {
+    Batch(tex, GL_TRIANGLES, sampler);
     Vertex tl{x1, y1, u1, v1, 0, 0, 0, 0}, tr{x2, y1, u2, v1, 0, 0, 0, 0}, br{x2, y2, u2, v2, 0, 0, 0, 0},
         bl{x1, y2, u1, v2, 0, 0, 0, 0};
     Colour(tl, c[0]);
@@ -471,15 +712,20 @@ private:
   // Copies the picture into the window (scaled keeping the proportions, black bars around
   // it), draws the cursor and the fade over it and shows it.
   void ShowFrame() {
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    if (dw <= 0 || dh <= 0) {
-      dw = width_;
-      dh = height_;
+    if (drawingDirect_) {
+      SaveUnderOverlay();
+      if (!overlay_.empty()) {
+        timer_.Enter(GLPassTimer::TwoD);
+        DrawOverlay(px_, py_, width_, height_);
+        timer_.Enter(GLPassTimer::ToWindow);
+      }
+      SDL_GL_SwapWindow(window_);
+      return;
     }
-    double s = std::min(double(dw) / width_, double(dh) / height_);
-    int w = static_cast<int>(width_ * s + 0.5), h = static_cast<int>(height_ * s + 0.5);
-    int x = (dw - w) / 2, y = (dh - h) / 2;
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    const PicturePlace place = WindowPlace();
+    const int w = place.w, h = place.h, x = place.x, y = dh - place.y - place.h;
     const bool scaled = w != width_ || h != height_;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
@@ -518,6 +764,7 @@ private:
   struct OverlayBatch {
     GLuint Tex;
     GLenum Mode;
+    GLuint Sampler;
     std::vector<Vertex> Verts;
   };
 
@@ -530,6 +777,14 @@ private:
   GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
   int samples_ = 0;
   GLuint outFbo_ = 0, outColour_ = 0;  // screenshots; antialiased pictures before scaling
+  bool direct_ = false;            // frames may be drawn straight into the window
+  bool drawingDirect_ = false;     // this frame is
+  bool lastDirect_ = false;        // the frame before was
+  bool pictureInWindow_ = false;   // the last picture is in the window's buffer, not in fbo_
+  int px_ = 0, py_ = 0;            // the picture's corner in the target, GL rows from the bottom
+  GLuint underFbo_ = 0, underColour_ = 0;  // what the cursor covers in the window
+  int underW_ = 0, underH_ = 0;
+  std::array<int, 4> under_{0, 0, 0, 0};  // x, y (from the bottom), width, height
   std::shared_ptr<GLTrash> trash_;
   GLTextures textures_;
   int filter_ = 1;  // the texture filter level of the last frame
@@ -537,6 +792,8 @@ private:
   std::vector<Vertex> verts_;
   GLuint batchTex_ = 0;
   GLenum batchMode_ = GL_TRIANGLES;
+  GLuint batchSampler_ = 0;
+  GLuint firstLevelSampler_ = 0;
   bool onOverlay_ = false;
   std::vector<OverlayBatch> overlay_;  // the last frame's cursor and fade
   GLPassTimer timer_;

@@ -15,7 +15,8 @@ void GLScene::BeginFrame(std::vector<int> shownGlows) {
   renderer_->BeginFrame(std::move(shownGlows));
 }
 
-void GLScene::Draw(const std::vector<const SceneCmd*>& run, const CoreView& core, GLTextures& textures) {
+void GLScene::Draw(const std::vector<const SceneCmd*>& run, const CoreView& core, GLTextures& textures,
+                   bool afterClear) {
   if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_);
   SceneRendererGL::Target target;
   GLint fbo = 0, vp[4] = {0, 0, 0, 0};
@@ -27,9 +28,10 @@ void GLScene::Draw(const std::vector<const SceneCmd*>& run, const CoreView& core
   target.Width = vp[2];
   target.Height = vp[3];
   renderer_->SetTextureFilter(core.TextureFilter);
-  renderer_->Draw(run, target, [&](int index) {
-    return static_cast<unsigned>(textures.Get(core.Textures, index, core.TextureFilter));
-  });
+  renderer_->Draw(
+      run, target,
+      [&](int index) { return static_cast<unsigned>(textures.Get(core.Textures, index, core.TextureFilter)); },
+      afterClear);
 }
 
 }  // namespace tvcore

@@ -24,7 +24,8 @@ public:
   // Called for each run of consecutive SceneCmds in frame order, with the frame's framebuffer
   // bound and the viewport covering the display. It may change any GL state: the 2D renderer
   // sets its own state again afterwards.
-  void Draw(const std::vector<const SceneCmd*>& run, const CoreView& core, GLTextures& textures);
+  void Draw(const std::vector<const SceneCmd*>& run, const CoreView& core, GLTextures& textures,
+            bool afterClear = false);
 
 private:
   std::shared_ptr<GLTrash> trash_;

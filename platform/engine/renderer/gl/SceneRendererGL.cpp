@@ -736,6 +736,9 @@ struct SceneRendererGL::Impl {
       size_t j = i;
       while (j < Visible.size() && Blended(*Visible[j]) == blend) ++j;
       if (blend) {
+        DrawPendingSky(textures);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -767,8 +770,14 @@ struct SceneRendererGL::Impl {
         // Objects around the eye (a star sphere, a sky dome) cover the screen behind
         // everything: drawn after the rest, their hidden pixels fail the depth test before
         // they are shaded.
-        std::stable_partition(Groups.begin(), Groups.begin() + static_cast<std::ptrdiff_t>(used),
-                              [&](const std::vector<const DrawObjectStep*>& g) { return !AroundEye(*g.front(), v.Eye); });
+        // The ground goes after the objects standing on it, which hide more of it than it
+        // hides of them.
+        auto first = Groups.begin(), last = Groups.begin() + static_cast<std::ptrdiff_t>(used);
+        auto aroundEye = std::stable_partition(
+            first, last, [&](const std::vector<const DrawObjectStep*>& g) { return !AroundEye(*g.front(), v.Eye); });
+        std::stable_partition(first, aroundEye, [](const std::vector<const DrawObjectStep*>& g) {
+          return g.front()->ObjectKind != DrawObjectStep::Landscape;
+        });
       }
       for (size_t q = 0; q < used; ++q) DrawGroup(Groups[q], v, frustum, textures);
       i = j;
@@ -803,10 +812,21 @@ struct SceneRendererGL::Impl {
     for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({c[k], uv[k], colour});
   }
 
-  void DrawSky(const SkyStep& s, const ViewSetup& v, const TextureLookup& textures) {
-    glDisable(GL_DEPTH_TEST);
+  // The sky box around the eye. Drawn first it covers whatever the frame holds; drawn
+  // `behind` the opaque scene it lands only on the pixels that nothing has covered (all its
+  // depths are the far plane's), so that the ground hides it before it is shaded.
+  void DrawSky(const SkyStep& s, const ViewSetup& v, const TextureLookup& textures, bool behind = false) {
+    if (behind) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthRange(1.0, 1.0);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindSampler(0, 0);  // the pictures' own edge clamping
     glm::mat4 view = v.View;
     view[3] = glm::vec4(0, 0, 0, 1);  // the sky stays around the eye
     const glm::mat4 mvp = v.Projection * view;
@@ -830,6 +850,19 @@ struct SceneRendererGL::Impl {
       Quad(Scratch, faces[f], glm::vec4(1.0f));
       DrawFlat(Scratch, mvp, tex);
     }
+    if (behind) glDepthRange(0.0, 1.0);
+  }
+
+  // A sky that opens a freshly cleared frame waits until the opaque objects that follow it
+  // are drawn: it then goes behind them (see DrawSky), before anything see-through.
+  const SkyStep* PendingSky = nullptr;
+  const ViewSetup* PendingSkyView = nullptr;
+
+  void DrawPendingSky(const TextureLookup& textures) {
+    if (!PendingSky) return;
+    const SkyStep* sky = PendingSky;
+    PendingSky = nullptr;
+    DrawSky(*sky, *PendingSkyView, textures, true);
   }
 
   void DrawParticles(const ParticlesStep& s, const ViewSetup& v, const TextureLookup& textures) {
@@ -1069,9 +1102,22 @@ void SceneRendererGL::BeginFrame(std::vector<int> shownGlows) {
 void SceneRendererGL::SetTextureFilter(int level) { P->TextureFilter = level; }
 
 void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target& given,
-                           const TextureLookup& textures) {
+                           const TextureLookup& textures, bool afterClear) {
   size_t i = 0;
+  if (afterClear && !run.empty() && P->ActiveSurface == 0 && !P->SkippingSurface) {
+    if (const auto* sky = std::get_if<SkyStep>(&run[0]->Step)) {
+      P->PendingSky = sky;
+      P->PendingSkyView = &ViewOf(run[0]->View.get());
+      i = 1;
+    }
+  }
   while (i < run.size()) {
+    if (P->PendingSky && !std::holds_alternative<DrawObjectStep>(run[i]->Step)) {
+      P->Frame = given;
+      P->BindTarget(P->Frame);
+      P->DrawPendingSky(textures);
+      P->RestoreState();
+    }
     if (P->SkippingSurface && !std::holds_alternative<SurfaceStep>(run[i]->Step)) {
       ++i;
       continue;
@@ -1088,6 +1134,12 @@ void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target
       DrawStep(*run[i], given, textures);
       ++i;
     }
+  }
+  if (P->PendingSky) {
+    P->Frame = given;
+    P->BindTarget(P->Frame);
+    P->DrawPendingSky(textures);
+    P->RestoreState();
   }
 }
 

@@ -30,9 +30,11 @@ public:
   using TextureLookup = std::function<unsigned(int index)>;
 
   // Draws consecutive steps of the frame, in order; copies of one model that follow one
-  // another go in one call. The GL state the 2D drawing relies on is restored afterwards: no
-  // depth test, alpha blending, no program or vertex array bound, texture unit 0 active.
-  void Draw(const std::vector<const SceneCmd*>& run, const Target& frame, const TextureLookup& textures);
+  // another go in one call. `afterClear`: nothing has been drawn into the frame since it was
+  // cleared. The GL state the 2D drawing relies on is restored afterwards: no depth test,
+  // alpha blending, no program or vertex array bound, texture unit 0 active.
+  void Draw(const std::vector<const SceneCmd*>& run, const Target& frame, const TextureLookup& textures,
+            bool afterClear = false);
   // The texture filter level (0..4) the texture store applies: the 3D textures tile with
   // the same filtering.
   void SetTextureFilter(int level);
