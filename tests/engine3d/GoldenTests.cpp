@@ -505,3 +505,42 @@ TEST_F(GoldenSceneTest, TheSkyShowsBehindOpaqueObjectsAndThroughSeeThroughOnes) 
   // Through both walls of the half see-through box: a quarter of the sky's blue is left.
   EXPECT_TRUE(Near(right, {191, 191, 255})) << Show(right);
 }
+
+// The glow spreads around what was drawn into its surface and nowhere else; a frame that
+// draws nothing into the surface shows no glow, not the last frame's.
+TEST_F(GoldenSceneTest, TheGlowSurroundsWhatTheSurfaceHoldsAndAnEmptySurfaceAddsNone) {
+  auto globals = CoTVGlobals();
+  auto glow = CoTVGraphicEffect();
+  auto scene = SceneLookingAlongZ();
+  auto box = scene->CreateMesh("glowing");
+  box->CreateBox(20, 20, 20, 0);
+  box->SetLightingMode(0, -1, -1);
+  box->SetColour(globals->MakeColour(1, 1, 1, 1), -1);
+  box->SetPosition(-60, 0, 200);
+  box->Enable(0);  // drawn only into the glow surface
+  auto surface = scene->CreateRenderSurface(1024, 1024, -1, 0);
+  glow->SetGlowSurface(surface);
+  glow->SetGlowParams(globals->MakeColourRecord(1, 1, 1, 1), 1.4f, 0.8f);
+  auto frame = [&](bool drawBox) {
+    surface->BeginSurface(0);
+    if (drawBox) {
+      box->Enable(-1);
+      box->Render();
+      box->Enable(0);
+    }
+    surface->EndSurface();
+    glow->UpdateGlow();
+    engine->ClearFrame(0);
+    scene->RenderScene(-1);
+    glow->DrawGlow();
+    engine->PresentFrame();
+  };
+  frame(true);
+  const int offset = static_cast<int>(std::lround((60.0 / 200.0) * (kHeight / 2.0) / std::tan(22.5 * M_PI / 180.0)));
+  const std::array<int, 3> atBox = PixelAt(kWidth / 2 - offset, kHeight / 2), far = PixelAt(kWidth - 4, 4);
+  EXPECT_GT(atBox[0], 40) << Show(atBox);
+  EXPECT_TRUE(Near(far, {0, 0, 0})) << Show(far);
+  frame(false);
+  const std::array<int, 3> after = PixelAt(kWidth / 2 - offset, kHeight / 2);
+  EXPECT_TRUE(Near(after, {0, 0, 0})) << Show(after);
+}

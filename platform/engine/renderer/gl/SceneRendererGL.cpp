@@ -54,6 +54,7 @@ uniform mat4 uViewProj;
 uniform mat4 uJoints[64];
 #endif
 uniform vec2 uUVScale;
+uniform vec4 uColour;
 #ifdef RECEIVE
 uniform mat4 uLightViewProj;
 out vec4 vLightPos;
@@ -74,7 +75,6 @@ uniform bool uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
-out vec3 vLight;
 out float vFog;
 #endif
 out vec2 vUV;
@@ -116,7 +116,9 @@ void main() {
     }
 #endif
   }
-  vLight = light;
+  // The light and the material's colour go into the vertex colour: the pixel program then
+  // has one product left besides the picture and the fog.
+  vColour = vec4(vColour.rgb * light, vColour.a) * uColour;
   vFog = 0.0;
   if (uFog && uFogEnd > uFogStart) vFog = clamp((length(wp.xyz - uEye) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
 #endif
@@ -136,7 +138,6 @@ in vec4 vLightPos;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowBias;
 #elif !defined(SHADOW)
-in vec3 vLight;
 in float vFog;
 uniform vec3 uFogColour;
 #endif
@@ -155,10 +156,10 @@ void main() {
   if (lit > 0.99) discard;
   fragColour = vec4(0.0, 0.0, 0.0, 0.45 * (1.0 - lit));
 #else
-  vec4 base = vColour * uColour;
-  if (uHasTex) base *= texture(uTex, vUV);
+  // An object without a picture samples a white one.
+  vec4 base = texture(uTex, vUV) * vColour;
   if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
-  fragColour = vec4(mix(base.rgb * vLight, uFogColour, vFog), base.a);
+  fragColour = vec4(mix(base.rgb, uFogColour, vFog), base.a);
 #endif
 }
 )";
@@ -232,6 +233,17 @@ struct Surface {
   GLuint Fbo = 0, Colour = 0, Depth = 0;
   GLuint GlowFbo[2] = {0, 0}, GlowTex[2] = {0, 0};
   bool HasGlow = false;
+  // The part of the surface drawn into since it began (pixels from the bottom-left corner,
+  // x0 <= x < x1): outside it the surface holds its clear colour, and the glow's blur and
+  // composite need go no further than the blur reaches beyond it.
+  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+  int GlowX0 = 0, GlowY0 = 0, GlowX1 = 0, GlowY1 = 0;  // where the glow can be other than black
+  bool Drawn() const { return X1 > X0 && Y1 > Y0; }
+  void MarkAll() {
+    X0 = Y0 = 0;
+    X1 = Width;
+    Y1 = Height;
+  }
 };
 
 // Uniform locations of the object program.
@@ -293,6 +305,46 @@ struct SceneRendererGL::Impl {
   std::vector<int> ShownGlows;
   Target Frame;           // the frame's target, as given while no surface was active
   std::vector<FlatVertex> Scratch;
+
+  Surface* DrawingSurface() {
+    if (ActiveSurface == 0) return nullptr;
+    auto it = Surfaces.find(ActiveSurface);
+    return it == Surfaces.end() ? nullptr : &it->second;
+  }
+
+  // Adds what a world box covers on the screen to the part of the active surface drawn into;
+  // a box reaching behind the eye takes the whole surface.
+  void MarkSurface(const glm::mat4& viewProj, const glm::vec3& lo, const glm::vec3& hi) {
+    Surface* s = DrawingSurface();
+    if (!s || (s->X0 == 0 && s->Y0 == 0 && s->X1 == s->Width && s->Y1 == s->Height)) return;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec4 p = viewProj * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1.0f);
+      if (p.w <= 1e-4f) {
+        s->MarkAll();
+        return;
+      }
+      x0 = std::min(x0, p.x / p.w);
+      x1 = std::max(x1, p.x / p.w);
+      y0 = std::min(y0, p.y / p.w);
+      y1 = std::max(y1, p.y / p.w);
+    }
+    auto px = [](float ndc, int size) {
+      return static_cast<int>(std::clamp((ndc + 1.0f) * 0.5f * static_cast<float>(size), -1.0f, size + 1.0f));
+    };
+    const int ax0 = std::max(0, px(x0, s->Width) - 1), ax1 = std::min(s->Width, px(x1, s->Width) + 2);
+    const int ay0 = std::max(0, px(y0, s->Height) - 1), ay1 = std::min(s->Height, px(y1, s->Height) + 2);
+    if (ax1 <= ax0 || ay1 <= ay0) return;
+    if (!s->Drawn()) {
+      s->X0 = ax0, s->Y0 = ay0, s->X1 = ax1, s->Y1 = ay1;
+    } else {
+      s->X0 = std::min(s->X0, ax0), s->Y0 = std::min(s->Y0, ay0);
+      s->X1 = std::max(s->X1, ax1), s->Y1 = std::max(s->Y1, ay1);
+    }
+  }
+  void MarkWholeSurface() {
+    if (Surface* s = DrawingSurface()) s->MarkAll();
+  }
 
   explicit Impl(std::shared_ptr<GLTrash> trash) : Trash(std::move(trash)) {
     FlatProgram = Link(kFlatVS, kFlatFS);
@@ -720,11 +772,19 @@ struct SceneRendererGL::Impl {
                    const TextureLookup& textures) {
     const Frustum frustum(v.Projection * v.View);
     Visible.clear();
+    const bool intoSurface = DrawingSurface() != nullptr;
     for (const DrawObjectStep* d : steps) {
       if (d->ObjectKind == DrawObjectStep::Mesh && d->Model) {
         glm::vec3 lo, hi;
         TransformBox(d->World, d->Model->BoundsMin, d->Model->BoundsMax, lo, hi);
         if (frustum.Outside(lo, hi)) continue;
+        // A posed actor may reach beyond its model's resting bounds.
+        if (intoSurface) {
+          if (d->Joints) MarkWholeSurface();
+          else MarkSurface(v.Projection * v.View, lo, hi);
+        }
+      } else if (intoSurface) {
+        MarkWholeSurface();
       }
       Visible.push_back(d);
     }
@@ -816,6 +876,7 @@ struct SceneRendererGL::Impl {
   // `behind` the opaque scene it lands only on the pixels that nothing has covered (all its
   // depths are the far plane's), so that the ground hides it before it is shaded.
   void DrawSky(const SkyStep& s, const ViewSetup& v, const TextureLookup& textures, bool behind = false) {
+    MarkWholeSurface();
     if (behind) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
@@ -877,8 +938,13 @@ struct SceneRendererGL::Impl {
       if (b.Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       Scratch.clear();
+      const bool intoSurface = DrawingSurface() != nullptr;
       for (const Billboard& p : b.Particles) {
         const glm::vec3 r = right * (p.Size * 0.5f), u = up * (p.Size * 0.5f);
+        if (intoSurface) {
+          const glm::vec3 reach(std::abs(p.Size) * 0.75f);
+          MarkSurface(vp, p.Position - reach, p.Position + reach);
+        }
         const glm::vec3 c[4] = {p.Position - r + u, p.Position + r + u, p.Position + r - u, p.Position - r - u};
         Quad(Scratch, c, p.Colour);
       }
@@ -897,6 +963,11 @@ struct SceneRendererGL::Impl {
     auto it = Surfaces.find(g.Surface);
     if (it == Surfaces.end()) return;
     Surface& s = it->second;
+    if (!s.Drawn()) {
+      // Nothing was drawn into the surface: no glow at all.
+      s.HasGlow = false;
+      return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(BlurProgram);
@@ -912,26 +983,53 @@ struct SceneRendererGL::Impl {
     const auto first = static_cast<GLint>(Stream->Push(Scratch.data(), Scratch.size() * sizeof(FlatVertex), sizeof(FlatVertex)) /
                                           sizeof(FlatVertex));
     const GLint step = glGetUniformLocation(BlurProgram, "uStep");
-    // Horizontal from the surface into glow 0 (shrinking it), vertical into glow 1.
+    // Horizontal from the surface into glow 0, vertical into glow 1, each only as far as
+    // the blur carries what was drawn (four taps of `spread` texels, and a texel of
+    // filtering): further out both stay black, which is what the composite then reads. The
+    // vertical pass reads glow 0 a reach further up and down than it writes.
+    const int reach = static_cast<int>(std::ceil(4.0f * spread)) + 2;
+    auto scissor = [&](int rx, int ry) {
+      const int x0 = std::max(0, s.X0 - rx), y0 = std::max(0, s.Y0 - ry);
+      const int x1 = std::min(s.Width, s.X1 + rx), y1 = std::min(s.Height, s.Y1 + ry);
+      glScissor(x0, y0, x1 - x0, y1 - y0);
+    };
+    glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[0]);
     BindTexture(s.Colour);
     glUniform2f(step, stepX, 0.0f);
+    scissor(reach, 2 * reach);
     glDrawArrays(GL_TRIANGLES, first, 6);
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[1]);
     BindTexture(s.GlowTex[0]);
     glUniform2f(step, 0.0f, stepY);
+    scissor(reach, reach);
     glDrawArrays(GL_TRIANGLES, first, 6);
+    glDisable(GL_SCISSOR_TEST);
+    // The composite keeps a texel inside what the vertical pass wrote, for the filtering.
+    s.GlowX0 = std::max(0, s.X0 - reach + 1);
+    s.GlowY0 = std::max(0, s.Y0 - reach + 1);
+    s.GlowX1 = std::min(s.Width, s.X1 + reach - 1);
+    s.GlowY1 = std::min(s.Height, s.Y1 + reach - 1);
     s.HasGlow = true;
   }
 
   void DrawGlow(const GlowStep& g) {
     auto it = Surfaces.find(g.Surface);
     if (it == Surfaces.end() || !it->second.HasGlow || g.Strength <= 0.0f) return;
+    const Surface& s = it->second;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    FullScreen(Scratch, glm::vec4(glm::vec3(g.Colour) * g.Colour.a * g.Strength, 1.0f));
-    DrawFlat(Scratch, glm::mat4(1.0f), it->second.GlowTex[1]);
+    // Only over the part of the frame where the glow is not black.
+    const glm::vec4 colour(glm::vec3(g.Colour) * g.Colour.a * g.Strength, 1.0f);
+    const float u0 = float(s.GlowX0) / float(s.Width), u1 = float(s.GlowX1) / float(s.Width);
+    const float v0 = float(s.GlowY0) / float(s.Height), v1 = float(s.GlowY1) / float(s.Height);
+    Scratch.clear();
+    const glm::vec3 c[4] = {{u0 * 2 - 1, v1 * 2 - 1, 0}, {u1 * 2 - 1, v1 * 2 - 1, 0}, {u1 * 2 - 1, v0 * 2 - 1, 0},
+                            {u0 * 2 - 1, v0 * 2 - 1, 0}};
+    const glm::vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    for (int k : {0, 1, 2, 0, 2, 3}) Scratch.push_back({c[k], uv[k], colour});
+    DrawFlat(Scratch, glm::mat4(1.0f), s.GlowTex[1]);
   }
 
   // The shadow map: the casters' depth seen from the light.
@@ -1027,6 +1125,7 @@ struct SceneRendererGL::Impl {
   // The extra pass: the casters' depth from the light into the shadow map, then every
   // receiver drawn again, darkened where the map shows something nearer the light.
   void DrawShadows(const ShadowStep& sh, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
+    MarkWholeSurface();
     ViewSetup light;
     if (!LightView(sh, light.View, light.Projection)) return;
     light.Serial = 0;  // never taken for a cached view
@@ -1173,6 +1272,7 @@ void SceneRendererGL::DrawStep(const SceneCmd& cmd, const Target& given, const T
     if (p.SkippingSurface) return;
     if (s->Begin) {
       Surface& surf = p.GetSurface(s->Surface, s->Width, s->Height);
+      surf.X0 = surf.Y0 = surf.X1 = surf.Y1 = 0;
       p.ActiveSurface = s->Surface;
       glBindFramebuffer(GL_FRAMEBUFFER, surf.Fbo);
       glViewport(0, 0, surf.Width, surf.Height);
