@@ -15,7 +15,7 @@
 //                                      enemies firing, explosions and trails, the HUD
 //
 // Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; LP_NUM_THREADS sets llvmpipe's
-// threads; SKV_BENCH_SHOT=FILE saves the last frame of `frame gl` as a PNG, to compare the
+// threads; SKV_BENCH_SHOT=FILE saves the last frame of `frame gl` or `wave gl` as a PNG, to compare the
 // picture before and after a change. The game's state is global, so each measurement makes
 // one driver at a time.
 #include <time.h>
@@ -156,7 +156,7 @@ int Frame(bool gl, int frames) {
     PlayerState.WeaponLevel = 10;
     d.Frame(FlightInput(frames + i));
   });
-  if (const char* shot = std::getenv("SKV_BENCH_SHOT")) tvtest::SaveScreenshot(shot);
+  if (const char* shot = std::getenv("SKV_BENCH_SHOT"); gl && shot) tvtest::SaveScreenshot(shot);
   return 0;
 }
 
@@ -232,6 +232,7 @@ int Wave(bool gl, int frames) {
     d.AdvanceClock(16);
     d.Frame(FlightInput(150 + frames + i));
   });
+  if (const char* shot = std::getenv("SKV_BENCH_SHOT"); gl && shot) tvtest::SaveScreenshot(shot);
   return 0;
 }
 

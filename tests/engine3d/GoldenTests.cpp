@@ -544,3 +544,39 @@ TEST_F(GoldenSceneTest, TheGlowSurroundsWhatTheSurfaceHoldsAndAnEmptySurfaceAdds
   const std::array<int, 3> after = PixelAt(kWidth / 2 - offset, kHeight / 2);
   EXPECT_TRUE(Near(after, {0, 0, 0})) << Show(after);
 }
+
+// Particles that fill the frame many times over are shaded at half the resolution and added
+// to the frame: they still add up layer upon layer, and still hide behind what stands in front.
+TEST_F(GoldenSceneTest, ParticlesFillingTheFrameAddUpAndHideBehindNearerObjects) {
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto scene = SceneLookingAlongZ();
+  const std::string whiteFile = Picture(dir, "white.bmp", 4, 4, [](int, int) { return std::array<int, 3>{255, 255, 255}; });
+  const int white = textures->LoadTexture(whiteFile, "white_particle", -1, -1, 0, -1);
+  auto box = scene->CreateMesh("near");
+  box->CreateBox(20, 20, 20, 0);
+  box->SetLightingMode(0, -1, -1);
+  box->SetColour(globals->MakeColour(1, 0, 0, 1), -1);
+  box->SetPosition(0, 0, 150);
+  auto psys = scene->CreateParticleSystem("fill");
+  const int e = psys->CreateEmitter(0, 100);
+  psys->SetEmitterRates(e, 50, 100.0f);  // 2 a frame, fading by a thousandth a frame
+  psys->SetEmitterPower(e, 0);
+  psys->SetEmitterVector(e, globals->MakeVector(5, 5, 5));
+  psys->SetEmitterColour(e, globals->MakeColourRecord(0.02f, 0.02f, 0.02f, 1));
+  psys->SetEmitterTexture(e, white, 600, -1, globals->MakeVector(600, 600, 600));
+  psys->SetEmitterPosition(e, globals->MakeVector(0, 0, 300));
+  for (int frame = 0; frame < 10; ++frame) {
+    psys->UpdateParticles();
+    engine->ClearFrame(0);
+    scene->RenderScene(-1);
+    psys->RenderParticles();
+    engine->PresentFrame();
+  }
+  // About twenty layers of 0.02 each: 0.4 of white, over the whole frame but the box.
+  const std::array<int, 3> open = PixelAt(30, 30), other = PixelAt(kWidth - 30, kHeight - 30),
+                           front = PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(open[0], 102, 16) << Show(open);
+  EXPECT_NEAR(other[0], open[0], 3) << Show(other);
+  EXPECT_TRUE(Near(front, {255, 0, 0})) << Show(front);
+}

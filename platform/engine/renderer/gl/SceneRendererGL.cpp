@@ -400,6 +400,7 @@ struct SceneRendererGL::Impl {
     Stream.reset();
     glDeleteTextures(1, &WhiteTexture);
     glDeleteSamplers(5, RepeatSamplers);
+    FreeHalf();
   }
 
   static void FreeSurface(Surface& s) {
@@ -926,30 +927,152 @@ struct SceneRendererGL::Impl {
     DrawSky(*sky, *PendingSkyView, textures, true);
   }
 
-  void DrawParticles(const ParticlesStep& s, const ViewSetup& v, const TextureLookup& textures) {
+  // Particles that cover the frame many times over (the smoke and fire of explosions) are
+  // shaded at half the frame's resolution into a target of their own, against the frame's
+  // depth at that resolution, and added to the frame in one pass. The target holds the light
+  // the particles add and, in alpha, how much of the frame still shows through them, so that
+  // smoke over fire and fire over smoke keep their order. Small particles (stars, sparks)
+  // stay at full resolution, where their few pixels keep their sharpness.
+  GLuint HalfFbo = 0, HalfColour = 0, HalfDepth = 0;
+  int HalfW = 0, HalfH = 0;
+  GLenum HalfDepthFormat = 0;
+
+  void FreeHalf() {
+    if (HalfFbo) glDeleteFramebuffers(1, &HalfFbo);
+    if (HalfColour) glDeleteTextures(1, &HalfColour);
+    if (HalfDepth) glDeleteRenderbuffers(1, &HalfDepth);
+    HalfFbo = HalfColour = HalfDepth = 0;
+    HalfW = HalfH = 0;
+  }
+
+  // The depth format of the bound draw framebuffer, which the half-sized depth must share for
+  // the copy; 0 when it cannot be copied at another size (several samples per pixel).
+  static GLenum FrameDepthFormat(GLuint framebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) return 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Sizes can be asked only of attachments that hold a buffer.
+    auto size = [framebuffer](GLenum attachment, GLenum what) {
+      GLint type = GL_NONE, bits = 0;
+      glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+      if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment, what, &bits);
+      return bits;
+    };
+    const GLint depth = size(framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    const GLint stencil = size(framebuffer == 0 ? GL_STENCIL : GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    if (glGetError() != GL_NO_ERROR) return 0;
+    if (depth == 24) return stencil == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    if (depth == 32) return GL_DEPTH_COMPONENT32;
+    if (depth == 16) return GL_DEPTH_COMPONENT16;
+    return 0;
+  }
+
+  bool MakeHalf(int w, int h, GLenum depthFormat) {
+    if (HalfFbo && HalfW == w && HalfH == h && HalfDepthFormat == depthFormat) return true;
+    FreeHalf();
+    HalfW = w;
+    HalfH = h;
+    HalfDepthFormat = depthFormat;
+    glGenTextures(1, &HalfColour);
+    glBindTexture(GL_TEXTURE_2D, HalfColour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &HalfDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, HalfDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, w, h);
+    glGenFramebuffers(1, &HalfFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, HalfFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, HalfColour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, HalfDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!complete) FreeHalf();
+    return complete;
+  }
+
+  // The pixels the particles of a step cover on a frame `height` pixels high, counting
+  // every layer.
+  static double CoveredPixels(const ParticlesStep& s, const ViewSetup& v, int height) {
+    const glm::mat4 vp = v.Projection * v.View;
+    const double scale = static_cast<double>(v.Projection[1][1]) * 0.5 * height;
+    double covered = 0;
+    for (const ParticleBatch& b : s.Batches)
+      for (const Billboard& p : b.Particles) {
+        const glm::vec4 c = vp * glm::vec4(p.Position, 1.0f);
+        if (c.w <= 1e-4f) continue;
+        const double side = std::abs(p.Size) / c.w * scale;
+        covered += side * side;
+      }
+    return covered;
+  }
+
+  // Builds the squares of one batch of particles, facing the eye.
+  void ParticleQuads(const ParticleBatch& b, const ViewSetup& v, const glm::mat4& vp) {
+    const glm::vec3 right(v.View[0][0], v.View[1][0], v.View[2][0]);
+    const glm::vec3 up(v.View[0][1], v.View[1][1], v.View[2][1]);
+    Scratch.clear();
+    const bool intoSurface = DrawingSurface() != nullptr;
+    for (const Billboard& p : b.Particles) {
+      const glm::vec3 r = right * (p.Size * 0.5f), u = up * (p.Size * 0.5f);
+      if (intoSurface) {
+        const glm::vec3 reach(std::abs(p.Size) * 0.75f);
+        MarkSurface(vp, p.Position - reach, p.Position + reach);
+      }
+      const glm::vec3 c[4] = {p.Position - r + u, p.Position + r + u, p.Position + r - u, p.Position - r - u};
+      Quad(Scratch, c, p.Colour);
+    }
+  }
+
+  void DrawParticles(const ParticlesStep& s, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
+    const glm::mat4 vp = v.Projection * v.View;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    const glm::vec3 right(v.View[0][0], v.View[1][0], v.View[2][0]);
-    const glm::vec3 up(v.View[0][1], v.View[1][1], v.View[2][1]);
-    const glm::mat4 vp = v.Projection * v.View;
-    for (const ParticleBatch& b : s.Batches) {
-      if (b.Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      Scratch.clear();
-      const bool intoSurface = DrawingSurface() != nullptr;
-      for (const Billboard& p : b.Particles) {
-        const glm::vec3 r = right * (p.Size * 0.5f), u = up * (p.Size * 0.5f);
-        if (intoSurface) {
-          const glm::vec3 reach(std::abs(p.Size) * 0.75f);
-          MarkSurface(vp, p.Position - reach, p.Position + reach);
-        }
-        const glm::vec3 c[4] = {p.Position - r + u, p.Position + r + u, p.Position + r - u, p.Position - r - u};
-        Quad(Scratch, c, p.Colour);
+    const int w = frame.Width / 2, h = frame.Height / 2;
+    GLenum depthFormat = 0;
+    const bool half = ActiveSurface == 0 && w >= 16 && h >= 16 &&
+                      CoveredPixels(s, v, frame.Height) > 0.5 * frame.Width * frame.Height &&
+                      (depthFormat = FrameDepthFormat(frame.Framebuffer)) != 0 && MakeHalf(w, h, depthFormat);
+    if (!half) {
+      for (const ParticleBatch& b : s.Batches) {
+        if (b.Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        ParticleQuads(b, v, vp);
+        DrawFlat(Scratch, vp, b.Texture ? textures(b.Texture) : 0);
       }
+      return;
+    }
+    // The frame's depth, halved; nothing added yet, all of the frame showing through.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, HalfFbo);
+    glBlitFramebuffer(frame.X, frame.Y, frame.X + frame.Width, frame.Y + frame.Height, 0, 0, w, h, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, HalfFbo);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (const ParticleBatch& b : s.Batches) {
+      // Added light stays in colour; see-through smoke also dims what shows through.
+      if (b.Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+      ParticleQuads(b, v, vp);
       DrawFlat(Scratch, vp, b.Texture ? textures(b.Texture) : 0);
     }
+    // frame = frame * (what shows through) + (the particles' light)
+    BindTarget(frame);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    FullScreen(Scratch, glm::vec4(1.0f));
+    DrawFlat(Scratch, glm::mat4(1.0f), HalfColour);
   }
 
   void FullScreen(std::vector<FlatVertex>& out, const glm::vec4& colour) {
@@ -1304,7 +1427,7 @@ void SceneRendererGL::DrawStep(const SceneCmd& cmd, const Target& given, const T
   } else if (const auto* sky = std::get_if<SkyStep>(&cmd.Step)) {
     p.DrawSky(*sky, v, textures);
   } else if (const auto* parts = std::get_if<ParticlesStep>(&cmd.Step)) {
-    p.DrawParticles(*parts, v, textures);
+    p.DrawParticles(*parts, v, frame, textures);
   } else if (const auto* sh = std::get_if<ShadowStep>(&cmd.Step)) {
     p.DrawShadows(*sh, v, frame, textures);
   }
