@@ -47,6 +47,8 @@ void BM_MenuFrame2D(benchmark::State& state) {
     state.SkipWithError(SDL_GetError());
     return;
   }
+  // A window like the game's: a 24-bit depth buffer.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   tvtest::UseRenderer(tvcore::RendererKind::GL);
   {

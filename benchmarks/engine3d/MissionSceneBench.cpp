@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return 1;
     }
+    // A window like the game's: a 24-bit depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow("engine3d bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     tvtest::UseRenderer(tvcore::RendererKind::GL);
   } else {
