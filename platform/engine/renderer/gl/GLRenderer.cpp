@@ -443,7 +443,8 @@ private:
     return place.w == width_ && place.h == height_;
   }
 
-  // Clears the window outside the picture to black; `place` from the top-left.
+  // Clears the window outside the picture to black (only where the picture does not go);
+  // `place` from the top-left.
   void ClearBars(const PicturePlace& place) {
     int dw = 0, dh = 0;
     DrawableSize(dw, dh);
@@ -729,17 +730,7 @@ private:
     const bool scaled = w != width_ || h != height_;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    if (w != dw || h != dh) {  // black bars, only where the picture does not go
-      glClearColor(0, 0, 0, 1);
-      glEnable(GL_SCISSOR_TEST);
-      const int bars[4][4] = {{0, 0, x, dh}, {x + w, 0, dw - x - w, dh}, {x, 0, w, y}, {x, y + h, w, dh - y - h}};
-      for (const auto& b : bars)
-        if (b[2] > 0 && b[3] > 0) {
-          glScissor(b[0], b[1], b[2], b[3]);
-          glClear(GL_COLOR_BUFFER_BIT);
-        }
-      glDisable(GL_SCISSOR_TEST);
-    }
+    ClearBars(place);
     GLuint source = fbo_;
     if (samples_ > 1 && scaled) {
       // A multisampled picture is resolved at its own size before it can be scaled.
