@@ -252,11 +252,15 @@ public:
     if (direct) {
       // The picture's corner in the window, in GL's rows from the bottom; the bars around it
       // stay black.
+      int dw = 0, dh = 0;
+      DrawableSize(dw, dh);
       const PicturePlace place = WindowPlace();
       px_ = place.x;
-      py_ = DrawableHeight() - place.y - place.h;
+      py_ = dh - place.y - place.h;
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      if (!lastDirect_) ClearBars(place);
+      // Bars that a resize made are black from the start too.
+      if (!lastDirect_ || dw != barsWindow_[0] || dh != barsWindow_[1]) ClearBars(place);
+      barsWindow_ = {dw, dh};
     } else {
       px_ = py_ = 0;
       glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -265,11 +269,11 @@ public:
     overlay_.clear();
     onOverlay_ = false;
     bool inSurface = false;
+    // Whether nothing has been drawn into the frame since its last clear.
+    bool afterClear = false;
     std::vector<const SceneCmd*> run;
     // Consecutive 3D steps go to the scene renderer together, so that it can draw repeated
     // models in one call.
-    // Whether nothing has been drawn into the frame since its last clear.
-    bool afterClear = false;
     auto drawRun = [&] {
       if (run.empty()) return;
       scene_->Draw(run, core, textures_, afterClear);
@@ -427,11 +431,6 @@ private:
       dw = width_;
       dh = height_;
     }
-  }
-  int DrawableHeight() const {
-    int dw = 0, dh = 0;
-    DrawableSize(dw, dh);
-    return dh;
   }
   PicturePlace WindowPlace() const {
     int dw = 0, dh = 0;
@@ -771,6 +770,7 @@ private:
   bool direct_ = false;            // frames may be drawn straight into the window
   bool drawingDirect_ = false;     // this frame is
   bool lastDirect_ = false;        // the frame before was
+  std::array<int, 2> barsWindow_{0, 0};  // the window's size then
   bool pictureInWindow_ = false;   // the last picture is in the window's buffer, not in fbo_
   int px_ = 0, py_ = 0;            // the picture's corner in the target, GL rows from the bottom
   GLuint underFbo_ = 0, underColour_ = 0;  // what the cursor covers in the window
