@@ -67,3 +67,14 @@ skv_sanitizer_env() {
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 }
+
+# Mesa's EGL library and its software GL driver stay loaded for the whole of each program of
+# the sanitizer tree: unloaded at exit, the memory that their globals still hold would be
+# reported as leaks of an unknown module, which no suppression can name.
+skv_keep_mesa_loaded() {
+  local lib
+  for lib in "$(ldconfig -p | sed -n 's/^[[:space:]]*libEGL_mesa\.so\.0 .*x86-64.* => //p' | head -n 1)" \
+             "$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)"; do
+    if [ -n "$lib" ]; then export LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$lib"; fi
+  done
+}

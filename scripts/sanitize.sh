@@ -14,11 +14,5 @@ skv_configure_sanitized "$top"
 cmake --build "$top/build-asan" -j "$(nproc)"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-# Mesa's EGL library and its software GL driver stay loaded for the whole of each test:
-# unloaded at exit, the memory that their globals still hold would be reported as leaks of an
-# unknown module, which no suppression can name.
-for lib in "$(ldconfig -p | sed -n 's/^[[:space:]]*libEGL_mesa\.so\.0 .*x86-64.* => //p' | head -n 1)" \
-           "$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)"; do
-  if [ -n "$lib" ]; then export LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$lib"; fi
-done
+skv_keep_mesa_loaded
 ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"

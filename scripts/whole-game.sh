@@ -17,10 +17,6 @@ skv_configure_sanitized "$top"
 cmake --build "$build" -j "$(nproc)" --target whole_game_tests
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-# Mesa's EGL library and its software GL driver stay loaded for the whole run (see sanitize.sh).
-for lib in "$(ldconfig -p | sed -n 's/^[[:space:]]*libEGL_mesa\.so\.0 .*x86-64.* => //p' | head -n 1)" \
-           "$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)"; do
-  if [ -n "$lib" ]; then export LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$lib"; fi
-done
+skv_keep_mesa_loaded
 "$build/tests/whole_game_tests"
 echo "whole-game.sh: the whole game is clean under the sanitizers"

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kBullets = 100;
-constexpr int kMapObjects = 1000;
 
 // The summary's picture of the mission: "graphics\loa<n>.dds" (n counted from 1) under this key
 // with a red colour key; it replaces the briefing's picture of that key while the summary runs.
@@ -107,7 +105,7 @@ double CentredX(std::int32_t size, const std::string& text) {
 bool PowerupShown(const TEnemyRecord& e) { return e.Active == 1 && e.PowerupDropped == 1; }
 
 void RenderActiveBullets() {
-  for (int i = 1; i <= kBullets; ++i)
+  for (int i = 1; i <= kBulletSlots; ++i)
     if (PlayerState.Bullets[i].Active != 0) PlayerState.Bullets[i].Mesh->Render();
 }
 

@@ -57,7 +57,6 @@ constexpr int kTerrainChunksX = 40;
 constexpr int kTerrainChunksZ = 2;
 
 // Placed objects of the map record.
-constexpr int kMapObjects = static_cast<int>(decltype(TMapData::Objects)::High);
 
 // The sky box pictures in the order they are loaded.
 constexpr std::array<const char*, 5> kSkyKeys{"front", "left", "right", "back", "top"};

@@ -33,6 +33,9 @@ struct TMapObject {
 // The map record. Stored little-endian as exactly FileSize bytes: SpaceMap at 0, Music
 // (length byte and 42 characters) at 1, ObjectTypeCount at 44, 8 reserved bytes at 48, then
 // the objects, object i at 56 + 96 (i - 1).
+// The placed objects of a map, 1 to kMapObjects.
+constexpr int kMapObjects = 1000;
+
 struct TMapData {
   static constexpr std::size_t FileSize = 96056;
   static constexpr std::size_t ObjectSize = 96;
@@ -41,7 +44,7 @@ struct TMapData {
   std::uint8_t SpaceMap = 0;           // non-zero: no terrain, no ground; placed objects spin
   rt::ShortString<42> Music{};         // file name of the mission music in music\ .
   std::int32_t ObjectTypeCount = 0;    // not used after loading
-  rt::RangeArray<TMapObject, 1, 1000> Objects{};
+  rt::RangeArray<TMapObject, 1, kMapObjects> Objects{};
 };
 
 // The map of the current (or last) mission; stays in memory after the mission.
@@ -49,7 +52,7 @@ extern TMapData MapData;
 // Hidden templates, one per line of lista.dat (key: the model file name).
 extern rt::RangeArray<std::shared_ptr<ITVMesh>, 1, 50> SceneryTemplates;
 // Visible instances: element i belongs to MapData.Objects[i] and carries its template's key.
-extern rt::RangeArray<std::shared_ptr<ITVMesh>, 1, 1000> SceneryMeshes;
+extern rt::RangeArray<std::shared_ptr<ITVMesh>, 1, kMapObjects> SceneryMeshes;
 // Number of enemy types of the map (the low byte of ships.dat's count).
 extern std::int32_t EnemyTypeCount;
 // The terrain of a non-space map, key "name"; keeps the last one on a space map.

@@ -47,12 +47,7 @@ constexpr double kWaveTick = 10;
 constexpr std::int32_t kClockCapPerMinute = 61;
 constexpr std::int32_t kSecondsPerMinute = 60;
 
-// Phase 26: the keys (DirectInput scan codes).
-constexpr int kKeyEscape = 1;
-constexpr int kKeyT = 20;
-constexpr int kKeyP = 25;
-constexpr int kKeyN = 49;
-// The first developer key ends the wave time this many seconds later.
+// Phase 26: the developer keys; the first ends the wave time this many seconds later.
 constexpr std::int32_t kWaveTimeEndsIn = 4;
 
 double FrameTime() { return mf->Engine->GetFrameTime(); }
@@ -147,9 +142,9 @@ void ClockAndBossTrigger() {
 }
 
 void MissionKeysAndEndTest() {
-  if (KeyDown(kKeyT) && KeyDown(kKeyP)) MissionSeconds = kSecondsPerMinute * WaveMinutes() - kWaveTimeEndsIn;
+  if (KeyDown(DIK_T) && KeyDown(DIK_P)) MissionSeconds = kSecondsPerMinute * WaveMinutes() - kWaveTimeEndsIn;
 
-  if (KeyDown(kKeyN) && KeyDown(kKeyP)) {
+  if (KeyDown(DIK_N) && KeyDown(DIK_P)) {
     EnemiesKilled = EnemiesSpawned;
     if (BossHP > 0)
       MissionSummaryScreen();
@@ -160,7 +155,7 @@ void MissionKeysAndEndTest() {
   // torn down and its points are credited).
   if (MissionLeft) return;
 
-  if (KeyDown(kKeyEscape)) PauseMenuLoop();
+  if (KeyDown(DIK_ESCAPE)) PauseMenuLoop();
   if (MissionLeft) return;
 
   if (PlayerState.Life <= 0 || BossKilled == 1) EndMission();

@@ -30,8 +30,6 @@ constexpr int kBeamGlowChance = 8;
 constexpr int kBeamSolidChance = 5;
 // Slots of the tables that the passes draw.
 constexpr int kLastDrawnShot = 99;
-constexpr int kLastBullet = 100;
-constexpr int kMapObjects = 1000;
 // Scenery at this distance from the ship in the ground plane or farther is switched off.
 constexpr float kSceneryRange = 2000;
 
@@ -78,7 +76,7 @@ void GlowPass() {
   if (rt::Random(10) < kBeamGlowChance) PlayerState.BeamMesh->Render();
   for (int i = 1; i <= kLastDrawnShot; ++i)
     if (Shots[i].Active == 1) Shots[i].Mesh->Render();
-  for (int i = 1; i <= kLastBullet; ++i)
+  for (int i = 1; i <= kBulletSlots; ++i)
     if (PlayerState.Bullets[i].Active != 0) PlayerState.Bullets[i].Mesh->Render();
   mf->Particles->RenderParticles();
   // An invulnerable ship is seen only through its glow.
@@ -115,7 +113,7 @@ void MainPass() {
     e.Body->Render();
     if (e.PowerupDropped != 0) e.Powerup->Render(-1);
   }
-  for (int i = 1; i <= kLastBullet; ++i)
+  for (int i = 1; i <= kBulletSlots; ++i)
     if (PlayerState.Bullets[i].Active != 0) PlayerState.Bullets[i].Mesh->Render();
   mf->Particles->RenderParticles();
   if (GameConfig.ShadowsOn() == 1) mf->Scene->RenderExtraPass();

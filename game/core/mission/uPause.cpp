@@ -37,8 +37,6 @@ constexpr double kHoldTime = 10;
 constexpr double kHoldRate = 0.02;
 constexpr double kFadeRate = 0.001;
 
-constexpr int kMapObjects = 1000;
-constexpr int kBullets = 100;
 
 // Language texts of the title and the two options.
 constexpr int kTitleText = 57;
@@ -81,7 +79,7 @@ void PlaceOrbitCamera(const TPauseState& s) {
 }
 
 void RenderBullets() {
-  for (int i = 1; i <= kBullets; ++i)
+  for (int i = 1; i <= kBulletSlots; ++i)
     if (PlayerState.Bullets[i].Active != 0) PlayerState.Bullets[i].Mesh->Render();
 }
 

@@ -23,10 +23,13 @@ struct TPlayerBullet {
 // The player's ship and weapons. Lives for the whole run: the engine references and emitter
 // indexes are valid from the ship's creation until the mission scene is cleared; the numbers
 // carry over between missions except those that the mission start sets.
+// The player's bullet slots, 1 to kBulletSlots.
+constexpr int kBulletSlots = 100;
+
 struct TPlayerState {
   std::uint8_t WeaponLevel = 0;  // primary weapon level 1..10; selects the volley
   double SpeedFactor = 0;        // of the ship type; the speed limit is SpeedFactor + 2
-  rt::RangeArray<TPlayerBullet, 1, 100> Bullets{};  // slots 1..99 carry bullets
+  rt::RangeArray<TPlayerBullet, 1, kBulletSlots> Bullets{};  // slots 1..99 carry bullets
   // The trail emitter of the rocket in the bullet slot of the same index.
   rt::RangeArray<std::int32_t, 1, 100> TrailEmitters{};
   TVColourRecord TrailColour{};  // handed to every trail emitter

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kFirstShot = 1;
 constexpr int kLastShot = 99;
-constexpr int kMapObjects = 1000;
-constexpr int kBulletSlots = 100;
 
 // Shots are made 40 units to the -z side of the point they are fired from.
 constexpr double kShotOffsetZ = 40;
