@@ -70,6 +70,7 @@ TEST_F(GameTest, StartUpRoadGoesFromTheIntroThroughLogoAndTitleToTheMainMenu) {
   EXPECT_EQ(GameConfig.Width(), 1024);
   EXPECT_EQ(LanguageTexts[56].Str(), "Loading");
   EXPECT_EQ(mf->Caption(), "qem: skarvlin");
+  EXPECT_STREQ(SDL_GetWindowTitle(mf->Handle()), "SKARVELIN") << "the task bar shows the application title";
 
   // The video runs; an arrow key types nothing and does not skip it.
   for (int i = 0; i < 3; ++i) IdlePass();
