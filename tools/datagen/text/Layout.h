@@ -1,7 +1,7 @@
 #pragma once
 // Room for texts on the game's screens. The screens draw language, mission, shop and help texts
-// in the engine's "Astron Boy" fonts, which the engine stand-in renders with the system's
-// default bold face (DejaVu Sans Bold) at 0.8 pixels per point. A text that is wider than the
+// in the engine's "Astron Boy" fonts, which the engine draws in Play Bold at 0.52 pixels per
+// point. A text that is wider than the
 // room its screen gives it runs over its panel; the generators check their texts with this.
 #include <stdexcept>
 #include <string>
@@ -12,9 +12,9 @@ namespace datagen::layout {
 
 inline int GameTextWidth(const std::string& utf8, int points) {
   Font f;
-  f.Family = "DejaVu Sans";
+  f.Family = "Play";
   f.Bold = true;
-  f.Size = static_cast<float>(points) * 0.8f;
+  f.Size = static_cast<float>(points) * 0.52f;
   return TextWidth(f, utf8);
 }
 
