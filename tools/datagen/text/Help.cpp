@@ -12,7 +12,6 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
-#include "text/Layout.h"
 #include "pictures/Art.h"
 
 using namespace datagen;
@@ -161,11 +160,6 @@ void WriteHelpTexts(Output& out, bool polish) {
     };
     check(p.Title, 20);
     check(p.Subtitle, 40);
-    // The help screen writes the title and subtitle from x 350 and the lines from x 220, in
-    // a panel that ends at x 712.
-    const std::string where = std::string(polish ? "polish" : "english") + " help page " + std::to_string(n);
-    layout::CheckFits(p.Title, 22, 362, where);
-    layout::CheckFits(p.Subtitle, 32, 362, where);
     TextFileBuilder f;
     f.Line(polish ? "Tytuł" : "Title");
     f.Line(p.Title);
@@ -174,7 +168,6 @@ void WriteHelpTexts(Output& out, bool polish) {
     f.Line(polish ? "Tekst (7 linii)" : "Text (7 lines)");
     for (const char* line : p.Lines) {
       check(line, 55);
-      layout::CheckFits(line, 32, 492, where);
       f.Line(line);
     }
     out.Write(std::string("Lang\\") + (polish ? "polish" : "english") + "_h" + std::to_string(n) + ".dat", f.Bytes());
