@@ -65,7 +65,9 @@ void TApplication::Initialize() {
 
 void TApplication::AdoptForm(TForm* form) {
   forms_.emplace_back(form);
-  if (!mainForm_) mainForm_ = form;
+  if (mainForm_) return;
+  mainForm_ = form;
+  form->UpdateWindowTitle();
 }
 
 void TApplication::RemoveForm(TForm* form) {

@@ -34,7 +34,8 @@ public:
   // idle handler); a second call after a finished Run starts afresh.
   void Initialize();
 
-  // The caption of the error box.
+  // The caption of the error box, and the title of the main form's window in task bars and
+  // window lists; set before the main form is created.
   std::string Title;
 
   // Called whenever the message queue is empty. `done` arrives true; left true, the loop

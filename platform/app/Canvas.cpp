@@ -4,10 +4,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <utility>
 
+#include "FontStandIns.h"
 #include "ShortString.h"
 
 namespace app {
@@ -21,9 +23,11 @@ TextWidthHook& Hook() {
   return hook;
 }
 
-// The font file fontconfig picks for a family ("" when it finds none).
+// The font file fontconfig picks for a family ("" when it finds none); a family with a
+// stand-in gets the stand-in's face.
 std::string FontFile(const std::string& face) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()));
+  const rt::FontStandIn* standIn = rt::FindFontStandIn(face);
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(standIn ? standIn->Pattern : face.c_str()));
   if (!pattern) return {};
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -78,13 +82,17 @@ int TCanvas::TextWidth(std::string_view text) {
   if (Hook()) return Hook()(d_->face, d_->points, text);
   if (text.empty()) return 0;
   FT_Face face = d_->Face();
-  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(d_->points) * 64, kScreenDpi, kScreenDpi);
+  const rt::FontStandIn* standIn = rt::FindFontStandIn(d_->face);
+  const double points = d_->points * (standIn ? standIn->Scale : 1.0);
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(points * 64.0)), kScreenDpi, kScreenDpi);
+  // Unhinted advances, added up at their fractional widths and rounded once: the width grows
+  // in proportion to the size, as the engine's drawn width does.
   long width = 0;
   for (char32_t c : rt::Cp1250ToUtf32(text)) {
-    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) continue;
-    width += (face->glyph->advance.x + 32) >> 6;
+    if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING) != 0) continue;
+    width += face->glyph->advance.x;
   }
-  return static_cast<int>(width);
+  return static_cast<int>((width + 32) >> 6);
 }
 
 void SetTextWidthHook(TextWidthHook hook) { Hook() = std::move(hook); }

@@ -20,7 +20,8 @@ public:
   // The font of the following measurements: family name and size in points.
   void SetFont(const std::string& face, int points);
   // Width in pixels of 8-bit Windows-1250 text in the current font: the sum of the glyphs'
-  // advances, each rounded to whole pixels as the window system lays text out.
+  // advances, rounded to whole pixels. A family with a stand-in (rt::kFontStandIns) is
+  // measured in the stand-in's face at the stand-in's scale of the size.
   int TextWidth(std::string_view text);
 
 private:

@@ -127,7 +127,12 @@ void TForm::Close() {
 
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
-  SDL_SetWindowTitle(window_, caption_.c_str());
+  UpdateWindowTitle();
+}
+
+void TForm::UpdateWindowTitle() {
+  const bool applicationEntry = Application->MainForm() == this && !Application->Title.empty();
+  SDL_SetWindowTitle(window_, applicationEntry ? Application->Title.c_str() : caption_.c_str());
 }
 
 void TForm::SetBorderless(bool borderless) { SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE); }

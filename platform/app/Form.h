@@ -65,8 +65,14 @@ public:
   // Runs OnClose and hides the window; for the main form, also terminates the application.
   void Close();
 
+  // The form's own caption. The title that the window system shows in task bars and window
+  // lists is the application's title for the main form (as the task-bar entry belongs to
+  // the application) and the caption for every other form.
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // Gives the window the title that the window system shows; called when the form's caption
+  // changes and when the form becomes the application's main form.
+  void UpdateWindowTitle();
   void SetBorderless(bool borderless);
   void Maximize();
   void SetClientSize(int width, int height);

@@ -197,6 +197,10 @@ const tvcore::Frame& LastFrame() {
 
 void ClearFrames() { tvcore::NullFrameHistory().clear(); }
 
+void SetPresentHook(std::function<void(const tvcore::Frame&)> hook) {
+  tvcore::GlobalSettings().presenting = std::move(hook);
+}
+
 void OnNullFrame(std::function<void(const tvcore::Frame&)> hook) { tvcore::NullFrameHook() = std::move(hook); }
 
 bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -78,6 +78,9 @@ void SetInputWindow(SDL_Window* window);
 const std::deque<tvcore::Frame>& Frames();
 // The newest of them; raises ETVError when none was presented.
 const tvcore::Frame& LastFrame();
+// Calls `hook` with the draw list of every frame presented from now on, by any renderer
+// (nullptr: no more calls).
+void SetPresentHook(std::function<void(const tvcore::Frame&)> hook);
 void ClearFrames();
 // Calls `hook` with every frame the null renderer presents from now on (frames of blocking
 // loops included); an empty function removes it.

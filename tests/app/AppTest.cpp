@@ -66,6 +66,23 @@ public:
   int closes = 0;
 };
 
+TEST_F(AppTest, TheMainWindowShowsTheApplicationTitleOtherWindowsTheirCaption) {
+  TestForm* main = nullptr;
+  TestForm* other = nullptr;
+  Application->CreateForm(main);
+  Application->CreateForm(other);
+  ASSERT_TRUE(main && other);
+  EXPECT_STREQ(SDL_GetWindowTitle(main->Handle()), "SKARVELIN");
+  EXPECT_EQ(main->Caption(), "test");
+  EXPECT_STREQ(SDL_GetWindowTitle(other->Handle()), "test");
+  // A new caption of the main form changes the form, not its entry in the task bar.
+  main->SetCaption("renamed");
+  EXPECT_EQ(main->Caption(), "renamed");
+  EXPECT_STREQ(SDL_GetWindowTitle(main->Handle()), "SKARVELIN");
+  other->SetCaption("renamed");
+  EXPECT_STREQ(SDL_GetWindowTitle(other->Handle()), "renamed");
+}
+
 TEST_F(AppTest, TimerFiresOnlyFromMessageProcessingAndKeepsItsInterval) {
   TTimer timer;
   int ticks = 0;

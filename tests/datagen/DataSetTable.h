@@ -69,7 +69,7 @@ inline std::vector<DataFile> TextAndPictureFiles() {
   for (int s : {1, 2, 3, 4, 5}) pic("graphics\\s" + std::to_string(s) + ".dds", kYellow, true);
   for (int n = 1; n <= missions; ++n) pic("graphics\\loa" + std::to_string(n) + ".dds", kYellow, false, 512, 256, kRed);
   pic("graphics\\exit.dds", kYellow, true);
-  pic("graphics\\set_tlo.dds", kYellow, false);
+  pic("graphics\\set_tlo.dds", kYellow, true);  // its left part is clear: the page titles stand there
   for (std::string s : {"set_1", "set_2", "set_3", "puchar"}) pic("graphics\\" + s + ".dds", kYellow, true);
   pic("graphics\\help_keyb.bmp", kRed, true);
   pic("graphics\\help_mouse.bmp", kRed, true);

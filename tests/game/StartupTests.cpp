@@ -17,7 +17,9 @@
 #include "Clock.h"
 #include "GameHarness.h"
 #include "MessageBox.h"
+#include "ShortString.h"
 #include "core/EngineCore.h"
+#include "core/Fonts.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
@@ -70,6 +72,7 @@ TEST_F(GameTest, StartUpRoadGoesFromTheIntroThroughLogoAndTitleToTheMainMenu) {
   EXPECT_EQ(GameConfig.Width(), 1024);
   EXPECT_EQ(LanguageTexts[56].Str(), "Loading");
   EXPECT_EQ(mf->Caption(), "qem: skarvlin");
+  EXPECT_STREQ(SDL_GetWindowTitle(mf->Handle()), "SKARVELIN") << "the task bar shows the application title";
 
   // The video runs; an arrow key types nothing and does not skip it.
   for (int i = 0; i < 3; ++i) IdlePass();
@@ -572,4 +575,26 @@ TEST_F(GameTest, MeasureTextRoundsSixTenthsOfTheWindowSystemWidth) {
   for (auto [width, expected] : cases) EXPECT_EQ(MeasureText(16, std::string(static_cast<std::size_t>(width), 'x')), expected) << width;
   EXPECT_EQ(face, "Astron Boy");
   EXPECT_EQ(points, 16);
+}
+
+TEST_F(GameTest, MeasuredWidthsAreTheWidthsTheEngineDraws) {
+  // Centred texts stay centred: MeasureText of the window system's "Astron Boy" and the width
+  // of the engine's "Astron Boy" font of the same size, drawn, agree to a pixel. Both are the
+  // face that stands in for it, Play Bold.
+  CreateGame();
+  FinishIntro();
+  ASSERT_TRUE(boxes.empty());
+  const char* const texts[] = {"OK", "Pilots", "NAJLEPSI PILOCI", "Zmiany zaczną działać po wyjściu",
+                               "Statek :  szybki przechwytywacz, specjalność: rozejm",
+                               "WWWWWWWWWWiiiiiiiiii..........MMMMM", "Żółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ 0123456789"};
+  for (int size : {14, 16, 22, 32, 42, 62}) {
+    const std::string key = "Font" + std::to_string(size);
+    auto& font = **tvcore::Current().fonts.Get(mf->Text2D->GetFont(key));
+    EXPECT_NE(font.File().find("Play-Bold"), std::string::npos) << key << " is drawn in " << font.File();
+    for (const char* utf8 : texts) {
+      const std::string text = rt::Utf8ToCp1250(utf8);
+      const float drawn = font.Measure(rt::Cp1250ToUtf32(text));
+      EXPECT_NEAR(MeasureText(size, text), drawn, 1.0) << key << " \"" << utf8 << "\"";
+    }
+  }
 }

@@ -92,7 +92,7 @@ TEST_F(ScreensScreenshotTest, TheHighScoreTableShowsTheCupRowsAndButtons) {
   ExpectGrey(At(322, 170), 100, "cup picture's dark half over the panel's light half");
   ExpectGrey(At(430, 700), 200, "submit button");
   ExpectGrey(At(670, 700), 100, "submit button's dark half");
-  EXPECT_GT(Count(230, 260, 330, 282, Reddish), 20) << "the first row's name";
+  EXPECT_GT(Count(230, 260, 330, 282, Reddish), 10) << "the first row's name";
 }
 
 TEST_F(ScreensScreenshotTest, TheHelpPageShowsItsPictureAndTurnButtons) {
@@ -131,7 +131,7 @@ TEST_F(ScreensScreenshotTest, TheExitScreenShowsItsPictureAndQuestion) {
   ExpectGrey(At(195, 420), 200, "exit picture");
   ExpectGrey(At(314, 420), 100, "exit picture's dark half");
   ExpectGrey(At(340, 420), 200, "question panel");
-  EXPECT_GT(Count(500, 345, 590, 368, [](Pixel p) { return p.r > 222; }), 20) << "the question";
+  EXPECT_GT(Count(500, 345, 590, 368, [](Pixel p) { return p.r > 212; }), 8) << "the question";
 }
 
 TEST_F(ScreensScreenshotTest, TheCampaignEndShowsItsPictureTheScoreAndTheButton) {

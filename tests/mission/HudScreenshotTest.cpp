@@ -11,6 +11,11 @@
 
 #include "ITVGraphicEffect.h"
 #include "MissionDriver.h"
+#include "ScreenText.h"
+#include "ShortString.h"
+#include "uEngineInit.h"
+#include "uPlayerState.h"
+#include "uProfiles.h"
 #include "uHud.h"
 #include "uMain.h"
 #include "uMenu.h"
@@ -172,4 +177,31 @@ TEST_F(HudScreenshotTest, TheScoreAndTheNewestMessageAreWrittenWhereTheyBelong) 
   const Area line{10, 10, 300, 30};
   EXPECT_EQ(Count(before, line, Green), 0);
   EXPECT_GT(Count(after, line, Green), 40);
+}
+
+TEST_F(HudScreenshotTest, AFullMessageLogAndEveryHudTextKeepApartOnTheScreen) {
+  // The HUD's texts from real pixels (screentext::ScreenTexts), in Polish, whose letters
+  // reach highest and lowest: ten log lines 15 px apart, each with its dark copy 2 px lower,
+  // the heat warning, the cooldown numbers at the screen's bottom edge and the mission title.
+  LoadLanguage("polish");
+  const std::string texts[] = {LanguageTexts[59].Str(), LanguageTexts[60].Str(), LanguageTexts[61].Str(),
+                               LanguageTexts[52].Str() + ": 250", rt::Utf8ToCp1250("Ściana ognia, żółć i gąszcz!")};
+  for (int i = 0; i < 10; ++i) AddHudMessage(texts[i % 5], 0.4, 1, 0.4);
+  PlayerState.Heat = 90;
+  SelectedSecondary = 0;
+  WeaponCooldowns[PilotProfiles.Ship(PilotSlot) + 9] = 60;
+  for (int w = 2; w <= 9; ++w) WeaponCooldowns[w - 1] = 50;
+  LevelTitleAlpha = 1;
+  screentext::ScreenTexts shot;
+  D().Frame();
+  const char* keep = std::getenv("SKV_SCREENSHOT_DIR");
+  shot.Read(keep ? std::string(keep) + "/hud-log.png" : "");
+  int logLines = 0;
+  for (const auto& l : shot.Lines()) {
+    EXPECT_TRUE(screentext::ScreenTexts::Inside(l, {0, 0, W, H})) << "\"" << l.Text << "\" leaves the screen";
+    if (l.Y <= 160 && l.X == 10) ++logLines;
+  }
+  EXPECT_EQ(logLines, 10);
+  EXPECT_EQ(shot.Overlaps(), "");
+  LoadLanguage("english");
 }

@@ -141,6 +141,7 @@ void EngineCore::Present() {
   frame.frameTime = dt;
   frame.width = width;
   frame.height = height;
+  if (const auto& hook = GlobalSettings().presenting) hook(frame);
   if (renderer) {
     UpdateInputMapping();
     renderer->Present(frame, CoreView{textures, fonts, scene.textureFilter});

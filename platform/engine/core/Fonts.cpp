@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "../TVTypes.h"
+#include "FontStandIns.h"
 
 namespace tvcore {
 
@@ -25,13 +26,15 @@ FT_Library Library() {
 }
 
 // The font file fontconfig picks for a family and weight (it always picks some font: an
-// unknown family gets the system's default substitute).
+// unknown family gets the system's default substitute). A face with a stand-in is the
+// stand-in's face in the stand-in's weight.
 std::string MatchFontFile(const std::string& face, bool bold, int& index) {
   static std::once_flag once;
   std::call_once(once, [] { FcInit(); });
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()));
+  const rt::FontStandIn* standIn = rt::FindFontStandIn(face);
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(standIn ? standIn->Pattern : face.c_str()));
   if (!pat) throw ETVError("CreateFont: bad font name \"" + face + "\"");
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  if (!standIn) FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
@@ -60,7 +63,9 @@ Font::Font(const std::string& face, int size, bool bold) : face_(face), size_(si
   if (FT_New_Face(Library(), file_.c_str(), index, &ft) != 0)
     throw ETVError("CreateFont: cannot open font file \"" + file_ + "\"");
   ftFace_ = ft;
-  FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(size * kFontPixelsPerPoint * 64.0f)), 72, 72);
+  const rt::FontStandIn* standIn = rt::FindFontStandIn(face);
+  const double em = size * static_cast<double>(kFontPixelsPerPoint) * (standIn ? standIn->Scale : 1.0);
+  FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(em * 64.0)), 72, 72);
   ascender_ = static_cast<float>(ft->size->metrics.ascender) / 64.0f;
   lineHeight_ = static_cast<float>(ft->size->metrics.height) / 64.0f;
   atlas_.assign(std::size_t(atlasW_) * atlasH_, 0);
@@ -91,8 +96,10 @@ const Font::Glyph& Font::GetGlyph(char32_t c) {
   if (it != glyphs_.end()) return it->second;
   FT_Face ft = static_cast<FT_Face>(ftFace_);
   Glyph g;
-  // Unhinted outlines: widths scale linearly with the size, as the text measuring expects.
-  if (FT_Load_Char(ft, c, FT_LOAD_NO_HINTING) == 0) {
+  // Light hinting fits the outlines to the pixel rows only (baseline, x-height and caps sit on
+  // whole pixels, so small sizes stay sharp); the advance is the unhinted one, so widths
+  // scale linearly with the size, as the text measuring expects.
+  if (FT_Load_Char(ft, c, FT_LOAD_TARGET_LIGHT) == 0) {
     bool synthBold = bold_ && !(ft->style_flags & FT_STYLE_FLAG_BOLD);
     if (synthBold) FT_GlyphSlot_Embolden(ft->glyph);
     if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0) {
@@ -110,7 +117,7 @@ const Font::Glyph& Font::GetGlyph(char32_t c) {
         g.w = g.h = 0;
       }
     }
-    g.advance = static_cast<float>(ft->glyph->advance.x) / 64.0f;
+    g.advance = static_cast<float>(ft->glyph->linearHoriAdvance) / 65536.0f;
   }
   return glyphs_.emplace(c, g).first->second;
 }

@@ -15,7 +15,9 @@ namespace tvcore {
 
 // A font's em height in pixels per point of the size given to CreateFont. The engine draws its
 // fonts at 0.6 of the window system's size at 96 dpi (size x 96/72 x 0.6 = 0.8 px per point);
-// the game's text measuring relies on that factor.
+// the game's text measuring relies on that factor. A face drawn by a stand-in
+// (rt::kFontStandIns) is drawn at the stand-in's scale of that size, as the window system
+// measures it.
 constexpr float kFontPixelsPerPoint = 0.8f;
 
 class Font {

@@ -6,6 +6,8 @@ namespace tvcore {
 
 enum class RendererKind { Default, GL, Null };
 
+struct Frame;
+
 struct Settings {
   RendererKind renderer = RendererKind::Default;  // Default: env SKV_RENDERER (null|gl), else gl
   float fixedFrameTime = -1;  // >= 0: GetFrameTime reports this; < 0: env SKV_FRAME_TIME, else measured
@@ -15,6 +17,9 @@ struct Settings {
   // Called at the end of every PresentFrame, after the frame was shown and the window's
   // events pumped (the test seams take the next frame of scripted input here).
   std::function<void()> afterPresent;
+  // Called in every PresentFrame with the frame's draw list as it goes to the renderer,
+  // whichever renderer that is (tests read what a frame drawn with OpenGL holds).
+  std::function<void(const Frame&)> presenting;
   // Display limits below the machine's own, to play a machine that lacks them (-1: none).
   int maxSamples = -1;        // antialiasing samples per pixel
   int maxTextureFilter = -1;  // texture filter level 0..4

@@ -116,7 +116,7 @@ Font BodyFont(float size) {
   return f;
 }
 
-void Panel(Image& img, float x, float y, float w, float h, float radius, float border) {
+void Panel(Image& img, float x, float y, float w, float h, float radius, float border, const PanelBody& look) {
   img.FillRoundRect(x, y, w, h, radius, Rgb(20, 24, 34));
   img.FillRoundRect(x + 1, y + 1, w - 2, h - 2, radius - 1, Mix(kSteel, kWhite, 0.3f));
   img.FillRoundRect(x + 2, y + 2, w - 4, h - 4, radius - 2, kSteel);
@@ -132,13 +132,13 @@ void Panel(Image& img, float x, float y, float w, float h, float radius, float b
       int a = AlphaOf(body.Get(i, j));
       if (!a) continue;
       float t = static_cast<float>(j - iy0) / std::max(1.0f, static_cast<float>(iy1 - iy0));
-      img.Blend(i, j, Mix(kPanelTop, kPanelBottom, t), static_cast<float>(a) / 255.0f);
+      img.Blend(i, j, Mix(look.Top, look.Bottom, t), static_cast<float>(a) / 255.0f);
     }
   // A faint grid over the body, and a thin accent line just inside the border.
   for (int j = std::max(0, iy0); j < std::min(img.Height(), iy1 + 1); ++j)
     for (int i = static_cast<int>(x + border); i < static_cast<int>(x + w - border); ++i) {
       if (i < 0 || i >= img.Width() || AlphaOf(body.Get(i, j)) < 255) continue;
-      if ((i - static_cast<int>(x)) % 16 == 0 || (j - static_cast<int>(y)) % 16 == 0) img.Blend(i, j, Rgb(120, 150, 220, 14));
+      if ((i - static_cast<int>(x)) % 16 == 0 || (j - static_cast<int>(y)) % 16 == 0) img.Blend(i, j, look.Grid);
     }
   float in = border + 3;
   if (w > 2 * in + 2 * radius && h > 2 * in + 2 * radius) {

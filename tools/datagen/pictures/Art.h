@@ -18,9 +18,19 @@ constexpr Argb kAccent = Rgb(230, 70, 60);
 constexpr Argb kGlow = Rgb(255, 190, 120);
 constexpr Argb kWhite = Rgb(245, 245, 250);
 
-// A framed panel: rounded corners (outside transparent), dark gradient body, a metal border of
+// The body of a panel: a vertical gradient under a faint grid.
+struct PanelBody {
+  Argb Top, Bottom, Grid;
+};
+// Dark bodies carry the light texts of the screens; light bodies are the faces of buttons,
+// whose dim red labels and dark label copies need a light ground to be read.
+constexpr PanelBody kDarkBody{kPanelTop, kPanelBottom, Rgb(120, 150, 220, 14)};
+constexpr PanelBody kLightBody{Rgb(238, 240, 245), Rgb(212, 217, 228), Rgb(90, 105, 140, 18)};
+
+// A framed panel: rounded corners (outside transparent), a gradient body, a metal border of
 // `border` pixels with a lighter outer edge, and small rivets in the corners when there is room.
-void Panel(Image& img, float x, float y, float w, float h, float radius, float border);
+void Panel(Image& img, float x, float y, float w, float h, float radius, float border,
+           const PanelBody& body = kDarkBody);
 
 // The fonts of the pictures.
 Font TitleFont(float size);  // bold sans

@@ -21,9 +21,30 @@ constexpr Symbol kIcons[19] = {
 constexpr Symbol kSpecials[5] = {Symbol::Invulnerability, Symbol::TimeStop, Symbol::CeaseFire, Symbol::Annihilation,
                                  Symbol::Repair};
 
+// An icon: the symbol with a dark outline in its group's colour, inside a ring of that colour,
+// on a see-through ground. The shop draws the goods a pilot does not own as black shadows of
+// their icons on light slots, and a see-through ground lets that shadow show the symbol.
 Image Icon(Symbol s) {
+  const Argb tile = TileColour(s);
+  Image symbol(64, 64, kTransparent);
+  DrawSymbol(symbol, s, 32, 32, 50);
   Image img(64, 64, kTransparent);
-  IconTile(img, s, 0, 0, 64);
+  img.FillRoundRect(1, 1, 62, 62, 10, Shade(tile, 0.45f));
+  img.FillRoundRect(2, 2, 60, 60, 9, Mix(tile, kWhite, 0.35f));
+  img.ClearRoundRect(6, 6, 52, 52, 6);
+  constexpr int kOutline = 2;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      bool near = false;
+      for (int dy = -kOutline; dy <= kOutline && !near; ++dy)
+        for (int dx = -kOutline; dx <= kOutline && !near; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          near = sx >= 0 && sy >= 0 && sx < 64 && sy < 64 && dx * dx + dy * dy <= kOutline * kOutline + 1 &&
+                 AlphaOf(symbol.Get(sx, sy)) > 96;
+        }
+      if (near) img.Set(x, y, Shade(tile, 0.35f));
+    }
+  img.Draw(symbol, 0, 0);
   img.ApplyColourKey(kKeyYellow);
   return img;
 }
@@ -56,7 +77,9 @@ DATAGEN_GENERATOR(Icons) {
 
 DATAGEN_GENERATOR(IconFrames) {
   // i_tlo: the shop's frame around each good, and the HUD's slot frame (black = see-through).
-  Image tlo = Frame(kSteel, kTransparent, 4);
+  // Its inside is light: the shop shows the goods a pilot does not own as black shadows of
+  // their icons on it.
+  Image tlo = Frame(kSteel, Rgb(226, 230, 238), 4);
   tlo.ApplyColourKey(kKeyBlack);
   out.WriteBmp("graphics\\i_tlo.bmp", tlo);
   // i_tlo1: the primary weapon box of the HUD; i_tlo10 the same box while the gun is hot.

@@ -46,18 +46,43 @@ Image Pointer(bool mirrored) {
   return m;
 }
 
+// The light steel name plate of the large panel, at its upper left: the settings screen writes
+// each page's title, in dark red at half alpha, on it (from 19 px in and 76 px down, up to
+// 130 px wide and 26 px high). Other screens cover the plate with a picture or leave it beside
+// their texts.
+void TitlePlate(Image& img) {
+  constexpr float x = 12, y = 72, w = 150, h = 36;
+  img.FillRoundRect(x, y, w, h, 6, Rgb(60, 70, 92));
+  Image face(img.Width(), img.Height(), kTransparent);
+  face.FillRoundRect(x + 1, y + 1, w - 2, h - 2, 5, Rgb(255, 255, 255));
+  for (int j = static_cast<int>(y); j < static_cast<int>(y + h); ++j)
+    for (int i = static_cast<int>(x); i < static_cast<int>(x + w); ++i)
+      if (int a = AlphaOf(face.Get(i, j)))
+        img.Blend(i, j, Mix(Rgb(214, 219, 230), Rgb(192, 199, 213), (static_cast<float>(j) - y) / h),
+                  static_cast<float>(a) / 255.0f);
+  for (float rx : {x + 5, x + w - 5}) {
+    img.FillCircle(rx, y + h / 2, 2.0f, Rgb(110, 118, 135));
+    img.FillCircle(rx - 0.6f, y + h / 2 - 0.6f, 0.8f, Rgb(250, 250, 255));
+  }
+}
+
 }  // namespace
 
 DATAGEN_GENERATOR(MenuPanels) {
   // The ten panels, each at its natural size; they are drawn stretched to many rectangles.
+  // The button shapes (128 x 64, 256 x 64) have light faces: the screens write dim red labels
+  // and dark label copies on them.
   const int sizes[][2] = {{512, 512}, {512, 256}, {512, 128}, {512, 64}, {128, 128},
                           {128, 256}, {128, 64},  {256, 128}, {256, 512}, {256, 64}};
   for (const auto& s : sizes) {
     int w = s[0], h = s[1];
     float m = static_cast<float>(std::min(w, h));
     float border = std::clamp(m / 16.0f, 4.0f, 10.0f);
+    const bool button = h == 64 && (w == 128 || w == 256);
     Image img(w, h, kTransparent);
-    Panel(img, 0, 0, static_cast<float>(w), static_cast<float>(h), std::clamp(m / 6.0f, 8.0f, 24.0f), border);
+    Panel(img, 0, 0, static_cast<float>(w), static_cast<float>(h), std::clamp(m / 6.0f, 8.0f, 24.0f), border,
+          button ? kLightBody : kDarkBody);
+    if (w == 512 && h == 512) TitlePlate(img);
     WriteKeyed(out, "graphics\\panel_" + std::to_string(w) + "x" + std::to_string(h) + ".dds", img, kKeyYellow);
   }
   // The HUD's message window and the ship-selection panel.
@@ -177,11 +202,13 @@ DATAGEN_GENERATOR(MenuSymbols) {
     DrawSymbol(img, p.S, 64, 64, 104);
     WriteKeyed(out, p.Path, img, kKeyYellow);
   }
-  // set_tlo: the faint header picture of the settings pages.
+  // set_tlo: the faint header picture of the settings pages. Its left part is left clear: the
+  // page title stands there on the light plate of the page panel.
   {
     Image img(512, 128, kTransparent);
     img.FillRoundRect(0, 0, 512, 128, 16, Rgb(255, 255, 255));
     img.GradientRect(0, 0, 512, 128, Rgb(60, 80, 130), Rgb(10, 15, 30), false);
+    img.FillRectRaw(0, 0, 200, 128, kTransparent);
     for (int i = 0; i < 12; ++i) {
       float x = 300.0f + 18.0f * static_cast<float>(i);
       img.DrawLine(x, 120, x + 60, 8, 3, Rgb(120, 150, 220, 120));

@@ -1,7 +1,11 @@
 // The help book: 22 pages a language, Lang\<language>_h<n>.dat (label, title (20), label,
-// subtitle (40), label, seven lines (55)), and one picture a page, Graphics\Help\<n>.bmp
-// (24-bit, drawn stretched into a strip 484 x 130 with the page's title and subtitle written
-// over its right part, so the symbols stand on the left and the right is kept dark).
+// subtitle (40), label, seven lines (55)), and one picture a page, Graphics\Help\<n>.bmp.
+// The help screen draws the picture five times over itself into the strip x 214..698, each
+// copy narrower and starting further right; the last, narrowest copy (x 250..506) shows the
+// whole picture, and to its right only the right-hand parts of the wider copies show, side by
+// side at different widths. So the picture keeps its symbols in its left third (left of the
+// title and subtitle, which the screen writes from x 350) and everything right of that is
+// background that looks the same at any width: a vertical gradient and stars.
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -12,7 +16,6 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
-#include "text/Layout.h"
 #include "pictures/Art.h"
 
 using namespace datagen;
@@ -161,11 +164,6 @@ void WriteHelpTexts(Output& out, bool polish) {
     };
     check(p.Title, 20);
     check(p.Subtitle, 40);
-    // The help screen writes the title and subtitle from x 350 and the lines from x 220, in
-    // a panel that ends at x 712.
-    const std::string where = std::string(polish ? "polish" : "english") + " help page " + std::to_string(n);
-    layout::CheckFits(p.Title, 22, 362, where);
-    layout::CheckFits(p.Subtitle, 32, 362, where);
     TextFileBuilder f;
     f.Line(polish ? "Tytuł" : "Title");
     f.Line(p.Title);
@@ -174,7 +172,6 @@ void WriteHelpTexts(Output& out, bool polish) {
     f.Line(polish ? "Tekst (7 linii)" : "Text (7 lines)");
     for (const char* line : p.Lines) {
       check(line, 55);
-      layout::CheckFits(line, 32, 492, where);
       f.Line(line);
     }
     out.Write(std::string("Lang\\") + (polish ? "polish" : "english") + "_h" + std::to_string(n) + ".dat", f.Bytes());
@@ -193,7 +190,7 @@ DATAGEN_GENERATOR(HelpPictures) {
     const HelpArt& a = kArt[static_cast<std::size_t>(n - 1)];
     Rng rng(0x5EED0300 + static_cast<std::uint64_t>(n));
     Image img(256, 128, Rgb(0, 0, 0));
-    img.GradientRect(0, 0, 256, 128, a.Tint, Rgb(6, 8, 16), false);
+    img.GradientRect(0, 0, 256, 128, a.Tint, Rgb(6, 8, 16), true);
     Starfield(img, rng, 40, 0, 0, 256, 128);
     img.RadialGradient(0, 0, 120, 128, 50, 64, 70, Mix(a.Tint, kWhite, 0.3f), Rgb(0, 0, 0, 0));
     if (a.Symbols.size() == 1) {
@@ -202,8 +199,6 @@ DATAGEN_GENERATOR(HelpPictures) {
       DrawSymbol(img, a.Symbols[0], 34, 46, 58);
       DrawSymbol(img, a.Symbols[1], 66, 86, 58);
     }
-    // The page number, small, in the bottom right corner.
-    DrawText(img, BodyFont(12), std::to_string(n) + " / " + std::to_string(kPages), 250, 110, Rgb(150, 150, 170), Align::Right);
     MakeOpaque(img);
     out.WriteBmp("Graphics\\Help\\" + std::to_string(n) + ".bmp", img);
   }

@@ -9,7 +9,6 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
-#include "text/Layout.h"
 
 namespace {
 
@@ -162,48 +161,7 @@ constexpr std::array<LanguageText, 120> kTexts{{
     /* 120 */ {"reserved", "Ready", "Gotowe"},
 }};
 
-// The room that the screens give a text (with what they write around it), at the font size
-// they draw it in.
-struct Room {
-  int Text;
-  const char* Before;
-  const char* After;
-  int Points;
-  int Pixels;
-};
-
-constexpr Room kRooms[] = {
-    {1, "", "", 42, 500},       {2, "", "", 22, 100},       {3, "", "", 22, 100},       {4, "", "", 22, 97},
-    {5, "", "", 22, 470},       {6, "", " 99999 min.", 22, 470}, {8, "999999 ", ", 99999", 22, 300},
-    {9, "", " :", 22, 480},     {10, "", "", 22, 215},      {11, "", "", 22, 215},      {19, "", "", 22, 120},
-    {20, "", "", 22, 118},      {21, "", "", 22, 240},      {22, "", "", 22, 120},      {23, "", "", 14, 400},
-    {24, "", "", 14, 400},      {29, "", "", 22, 500},      {30, "", "", 16, 500},      {42, "", "", 42, 490},
-    {43, "", "", 42, 490},      {44, "", "", 42, 490},      {48, "", "", 22, 490},      {49, "", "", 22, 490},
-    {50, "", "", 42, 393},      {53, "", " 8 : ", 22, 250}, {54, "", "", 14, 125},      {55, "", "", 14, 125},
-    {57, "", "", 42, 250},      {58, "", "", 22, 250},      {62, "", "", 22, 250},      {63, "", "", 42, 700},
-    {64, "", "", 42, 700},      {67, "99999 ", ".", 42, 650}, {68, "999 ", ".", 42, 650}, {69, "99 ", ".", 42, 650},
-    {71, "99 999 points, 99999 ", ".", 22, 470}, {72, "", " :", 22, 230}, {75, "", " :", 22, 230},
-    {75, "", "", 42, 468},      {76, "", "", 42, 468},      {77, "", " :", 22, 230},    {77, "", "", 42, 468},
-    {78, "", "", 22, 440},      {79, "", "", 22, 440},      {80, "", "", 22, 440},      {81, "", "", 22, 440},
-    {82, "", "", 22, 440},      {83, "", "", 22, 440},      {84, "", "", 22, 440},      {93, "", " :", 22, 200},
-    {94, "", " :", 22, 200},    {95, "", " :", 22, 200},    {96, "", " :", 22, 200},    {102, "", "", 22, 430},
-    {103, "", "", 22, 430},     {104, "", ".", 22, 430},    {105, "", "", 42, 540},     {106, "", "", 22, 540},
-    {107, "", ": 999999", 42, 540}, {108, " - ", "", 14, 480}, {109, " - ", "", 14, 480}, {110, "", "", 22, 210},
-    {111, " - ", "", 14, 480},  {115, "", "", 22, 600},     {116, "", "", 42, 650},
-};
-
-void CheckRoom(bool polish) {
-  auto text = [&](int k) { return std::string(polish ? kTexts[static_cast<std::size_t>(k - 1)].Pl : kTexts[static_cast<std::size_t>(k - 1)].En); };
-  const std::string lang = polish ? "polish" : "english";
-  for (const Room& r : kRooms)
-    datagen::layout::CheckFits(r.Before + text(r.Text) + r.After, r.Points, r.Pixels, lang + " text " + std::to_string(r.Text));
-  // The summary's kill line joins two texts.
-  datagen::layout::CheckFits(text(65) + " 100% " + text(66) + " 100%.", 42, 650, lang + " texts 65, 66");
-  datagen::layout::CheckFits(text(70) + " 999 " + text(71) + ".", 42, 650, lang + " texts 70, 71");
-}
-
 void WriteLanguage(datagen::Output& out, bool polish) {
-  CheckRoom(polish);
   datagen::TextFileBuilder f;
   f.Line(polish ? "SKARVELIN - teksty: polish" : "SKARVELIN - texts: english");
   for (std::size_t k = 0; k < kTexts.size(); ++k) {

@@ -10,7 +10,6 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
-#include "text/Layout.h"
 
 namespace {
 
@@ -113,11 +112,6 @@ void WriteMissions(datagen::Output& out, bool polish) {
     const MissionText& m = texts[static_cast<std::size_t>(n - 1)];
     const datagen::campaign::Mission& c = datagen::campaign::kMissions[static_cast<std::size_t>(n - 1)];
     if (datagen::DecodeUtf8(m.Title).size() > 40) throw std::logic_error(std::string("mission title too long: ") + m.Title);
-    // The briefing writes "Mission n : title" from x 220 in a panel that ends at x 712, and
-    // the briefing lines from x 230 in a box that ends at x 951.
-    const std::string where = std::string(lang) + " mission " + std::to_string(n);
-    datagen::layout::CheckFits(std::string(polish ? "Misja" : "Mission") + " 8 : " + m.Title, 22, 490, where);
-    for (const char* line : m.Lines) datagen::layout::CheckFits(line, 22, 720, where);
     datagen::TextFileBuilder f;
     f.Line(polish ? "Tytuł misji" : "Mission title");
     f.Line(m.Title);

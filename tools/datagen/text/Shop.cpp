@@ -8,7 +8,6 @@
 #include "Registry.h"
 #include "Text.h"
 #include "Text8.h"
-#include "text/Layout.h"
 
 namespace {
 
@@ -72,10 +71,6 @@ void WriteShop(datagen::Output& out, bool polish) {
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const ShopEntry& s = entries[e];
     if (datagen::DecodeUtf8(s.Name).size() > 20) throw std::logic_error(std::string("shop name too long: ") + s.Name);
-    // The tooltip box is 385 pixels wide, its texts start 5 pixels in.
-    const std::string where = std::string(polish ? "polish" : "english") + " shop entry " + std::to_string(e + 1);
-    datagen::layout::CheckFits(s.Name, 22, 375, where);
-    for (const char* line : s.Lines) datagen::layout::CheckFits(line, 22, 375, where);
     f.Line((polish ? "Pozycja " : "Entry ") + std::to_string(e + 1));
     f.Line(s.Name);
     for (const char* line : s.Lines) {
