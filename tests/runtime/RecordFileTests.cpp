@@ -75,6 +75,7 @@ TEST(RecordFileTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
   // A record saved where a pipe stands replaces the pipe.
   const std::string pipe = dir / "pipe.dat";
   EXPECT_EQ(testfiles::RunWithTimeLimit(5, [&] { rt::WriteTextFile(pipe, "filler\r\n"); }), "ok");
+  ASSERT_TRUE(std::filesystem::is_regular_file(pipe));
   EXPECT_EQ(testfiles::ReadBytes(pipe), (Bytes{'f', 'i', 'l', 'l', 'e', 'r', '\r', '\n'}));
 }
 
@@ -82,14 +83,14 @@ TEST(RecordFileTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 TEST(RecordFileTest, ErrorsCarryTheFileAndTheStep) {
   TempDir dir;
   testfiles::WriteBytes(dir / "short.dat", Bytes{1, 2, 3});
-  ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "device.dat");
   struct Case {
     const char* file;
     const char* text;
     const char* step;
   } cases[] = {{"none.dat", "File not found", "opening it"},
                {"short.dat", "Read beyond end of file", "reading its first 8 bytes: it ends after 3"},
-               {"pipe.dat", "File access denied", "opening it: it is not a regular file"}};
+               {"device.dat", "File access denied", "opening it: it is not a regular file"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Bytes rec(8);
