@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <stdexcept>
 
+// The launcher's picture is a BMP: no other decoder of stb_image is built in.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
 #include <stb_image.h>
 
 #include "Application.h"

@@ -8,7 +8,7 @@ SKV_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libstb-dev libglm-dev
+  libstb-dev libjpeg62-turbo-dev libglm-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   libtinygltf-dev nlohmann-json3-dev
   xdg-utils

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "Saturate.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uMissionState.h"
@@ -136,13 +137,15 @@ void Tmf::FormClick(int, int) {
 void Tmf::TimerTimer() { PilotProfiles.PlayTime(PilotSlot) += 1; }
 
 void Tmf::MissionTimeTimer() {
-  if (TimeStop == 0) MissionSeconds += 1;
+  // The clock and the armour may stand at the end of their range (set from a wave time or an
+  // upgrade flag of any size): one more stops there.
+  if (TimeStop == 0) MissionSeconds = rt::SaturateInt32(std::int64_t{MissionSeconds} + 1);
   // An upgrade counts as owned only when its flag is exactly 1.
   auto owns = [](int item) { return PilotProfiles.Upgrades(PilotSlot, item) == 1; };
   if (owns(0)) PlayerState.Life += 1;
   const std::int32_t lifeCap = owns(2) ? 100 : 90;
   if (PlayerState.Life > lifeCap) PlayerState.Life = lifeCap;
-  if (owns(1)) PlayerState.Armour += 1;
+  if (owns(1)) PlayerState.Armour = rt::SaturateInt32(std::int64_t{PlayerState.Armour} + 1);
   const std::int32_t armourCap = owns(3) ? 100 : 90;
   if (PlayerState.Armour > armourCap) PlayerState.Armour = armourCap;
 }

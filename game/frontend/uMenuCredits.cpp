@@ -36,21 +36,21 @@ void RenderCreditsObjects() {
   MenuScene.PilotFigure->Render(-1);
 }
 
-void DrawStrip(int W, int H) {
+void DrawStrip(double W, double H) {
   const double s = CreditsScroll;
   DrawMenuQuad("cr", 122, 2 - s, 634, 4.0 * W - s, MenuColour(0, 0, 0, 0.5));
   DrawMenuQuad("cr", 120, -s, 632, 4.0 * W - s, MenuColour(1, 1, 1, 0.95));
   DrawMenuQuad("p128x64", W - 300, H - 100, W - 172, H - 36, MenuColour(1, 1, 1, 1));
 }
 
-void DrawBackLabel(int W, int H) {
+void DrawBackLabel(double W, double H) {
   const std::string text = LanguageTexts[kBackLabelText].Str();
   DrawMenuText(text, (W - 240) - MeasureText(22, text) / 2, H - 80, BackLabelColour(BackHighlight), "Font22");
 }
 
 // The background turns one way while the pointer is right of the centre, the other way
 // while it is on the centre or left of it.
-void SteerBackground(int W) {
+void SteerBackground(double W) {
   std::int32_t x = 0, y = 0;
   mf->Input->GetMousePosition(x, y);
   const double centre = std::nearbyint(W / 2.0);  // halves to the even neighbour
@@ -58,7 +58,7 @@ void SteerBackground(int W) {
   MenuScene.Background->RotateY(F(turn * MenuFrameTime()), -1);
 }
 
-void ScrollStrip(int W) {
+void ScrollStrip(double W) {
   if (CreditsScroll > W + kStripHeight) CreditsScroll = -W;
   CreditsScroll += kScrollSpeed * MenuFrameTime();
 }
@@ -94,8 +94,10 @@ void EndCredits() {
 }  // namespace
 
 void CreditsScreen() {
-  const int W = GameConfig.Width();
-  const int H = GameConfig.Height();
+  // The display size as the configuration file gives it (any integer): the layout is worked
+  // out in real numbers.
+  const double W = GameConfig.Width();
+  const double H = GameConfig.Height();
   ReadMouseState();
 
   mf->GlowSurface->BeginSurface(-1);
@@ -125,8 +127,8 @@ void CreditsScreen() {
 
   // Once the credits theme has ended (or never played, with the music off), pointing at the
   // back box is enough.
-  const THitBox back{W - 299, W - 201, H - 99, H - 1};
-  if (!IsHovered(back)) return;
+  const bool hovered = MouseX >= W - 299 && MouseX <= W - 201 && MouseY >= H - 99 && MouseY <= H - 1;
+  if (!hovered) return;
   BackHighlight = kBackHover;
   if (MouseBtn1 != 0 || !mf->Music.Items(MusicItem::CreditsTheme).Playing()) EndCredits();
 }

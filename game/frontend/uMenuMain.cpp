@@ -150,7 +150,7 @@ void EnterCredits() {
   PlaySoundEffect(SoundItem::Confirm);
   ScreenState = Screen::Credits;
   if (MusicOn) mf->Music.Items(MusicItem::MenuTheme).Stop();
-  CreditsScroll = 300 - GameConfig.Width();
+  CreditsScroll = 300.0 - GameConfig.Width();
   MenuScene.CreditsLogo1->Enable(-1);
   MenuScene.CreditsLogo2->Enable(-1);
   mf->TextureFactory->DeleteTexture(mf->Globals->GetTexture("cr"));

@@ -44,6 +44,14 @@ struct PacketCloser {
 
 constexpr int kIoBufferSize = 32 * 1024;
 
+// The sample rates and channel counts that sound files have: from the lowest rates of old
+// voice recordings to twice the highest of studio masters, and up to the 64 tracks of a
+// recorder's poly file. A header outside them is damaged or crafted; converting from such a
+// rate would make the resampler build filter tables of gigabytes.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 768000;
+constexpr int kMostChannels = 64;
+
 }  // namespace
 
 FileBytes ReadAudioFile(const std::string& nativePath) {
@@ -149,6 +157,10 @@ struct AudioStream::Impl {
     avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar);
     err = avcodec_open2(codec.get(), decoder, nullptr);
     if (err < 0) throw LoadError(name, AvErrorText(err));
+    if (codec->sample_rate < kLowestRate || codec->sample_rate > kHighestRate)
+      throw LoadError(name, "unsupported sample rate (" + std::to_string(codec->sample_rate) + " Hz)");
+    if (codec->ch_layout.nb_channels > kMostChannels)
+      throw LoadError(name, "unsupported channel count (" + std::to_string(codec->ch_layout.nb_channels) + ")");
 
     AVChannelLayout inLayout;
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels == 0) {

@@ -215,3 +215,59 @@ TEST(AudioDecoder, MonoFillsBothChannelsAtFullLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 16-bit PCM WAV whose header says `rate` and `channels`, with `frames` frames of a ramp.
+void WriteWavHeader(const std::string& path, std::uint32_t rate, std::uint16_t channels, std::uint32_t frames) {
+  const std::uint32_t data = frames * channels * 2;
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) f.put(char(v >> (8 * i))); };
+  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) f.put(char(v >> (8 * i))); };
+  f << "RIFF";
+  u32(36 + data);
+  f << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(rate);
+  u32(rate * channels * 2);  // wraps for the absurd rates, as a crafted header may
+  u16(std::uint16_t(channels * 2));
+  u16(16);
+  f << "data";
+  u32(data);
+  for (std::uint32_t i = 0; i < frames * channels; ++i) u16(std::uint16_t(i * 37));
+}
+
+}  // namespace
+
+// A header whose sample rate or channel count no real sound file has is refused with the
+// loader's error naming the file, before the resampler is set up for it (converting from an
+// absurd rate would build gigabytes of filter tables); the rates at the ends of the range
+// still decode.
+TEST(AudioDecoder, RateOrChannelCountNoSoundFileHasIsRefused) {
+  const std::string dir = testfiles::MakeTempDir("rates");
+  struct TCase {
+    std::uint32_t rate;
+    std::uint16_t channels;
+    const char* refusal;  // nullptr: decodes
+  };
+  const TCase cases[] = {
+      {2147483647, 2, "unsupported sample rate (2147483647 Hz)"},
+      {999, 1, "unsupported sample rate (999 Hz)"},
+      {768001, 1, "unsupported sample rate (768001 Hz)"},
+      {44100, 65, "unsupported channel count (65)"},
+      {1000, 1, nullptr},
+      {768000, 2, nullptr},
+  };
+  for (const TCase& c : cases) {
+    const std::string path = dir + "rate" + std::to_string(c.rate) + "x" + std::to_string(c.channels) + ".wav";
+    SCOPED_TRACE(path);
+    WriteWavHeader(path, c.rate, c.channels, 2000);
+    const std::string result = testfiles::RunWithMemoryLimit(64 << 20, [&] {
+      const audio::PcmBuffer pcm = audio::DecodeAudioFile(path, 44100, 2);
+      if (pcm.Frames() == 0) throw std::runtime_error("nothing decoded");
+    });
+    EXPECT_EQ(result, c.refusal ? "Cannot load the sound file " + path + ": " + c.refusal : std::string("ok"));
+  }
+}

@@ -271,19 +271,25 @@ TEST_F(TextureTest, FolderOrDeviceInPlaceOfAPictureIsNamedInTheError) {
   }
 }
 
-// A JPEG Huffman table may hold at most 256 codes; one that claims more is refused before the
-// JPEG reader, which would write past its table, sees it.
+// Crafted JPEG files whose Huffman tables claim more than the 256 codes the format allows,
+// whole or running past the end of the file, are refused with the loader's error naming
+// the file.
 TEST_F(TextureTest, JpegWithAnOverfullHuffmanTableIsRefused) {
-  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4};
+  std::vector<std::uint8_t> overfull = {0xFF, 0xD8, 0xFF, 0xC4};
   const std::size_t length = 2 + 1 + 16 + 16 * 17;
-  jpeg.insert(jpeg.end(), {std::uint8_t(length >> 8), std::uint8_t(length & 0xFF), 0x00});
-  jpeg.insert(jpeg.end(), 16, 17);        // 16 code lengths of 17 codes each: 272 codes
-  jpeg.insert(jpeg.end(), 16 * 17, 0x01);  // their symbols
-  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
-  try {
-    tvcore::DecodeImage(jpeg.data(), jpeg.size(), "table.jpg");
-    ADD_FAILURE() << "decoded";
-  } catch (const ETVError& e) {
-    EXPECT_STREQ(e.what(), "Cannot load texture \"table.jpg\": not a readable picture (bad Huffman table)");
+  overfull.insert(overfull.end(), {std::uint8_t(length >> 8), std::uint8_t(length & 0xFF), 0x00});
+  overfull.insert(overfull.end(), 16, 17);        // 16 code lengths of 17 codes each: 272 codes
+  overfull.insert(overfull.end(), 16 * 17, 0x01);  // their symbols
+  overfull.insert(overfull.end(), {0xFF, 0xD9});
+  // A table whose stated length runs past the end of the file.
+  const std::vector<std::uint8_t> pastTheEnd = {0xFF, 0xD8, 0xFF, 0xC4, 0xED, 0x01, 0x01, 0xAE, 0xED};
+  for (const auto& jpeg : {overfull, pastTheEnd}) {
+    try {
+      tvcore::DecodeImage(jpeg.data(), jpeg.size(), "table.jpg");
+      ADD_FAILURE() << "decoded";
+    } catch (const ETVError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Cannot load texture \"table.jpg\": not a readable picture (", 0), 0u)
+          << e.what();
+    }
   }
 }

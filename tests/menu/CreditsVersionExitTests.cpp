@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -96,6 +97,26 @@ TEST_F(CreditsTest, TheStripScrollsAndStartsAgainFromBelowTheLogosTurn) {
   MenuFrame(kAway, 100);
   const TVVector after = MenuScene.CreditsLogo1->GetRotation();
   EXPECT_NE(before.x + before.y + before.z, after.x + after.y + after.z);
+}
+
+// A display size as large or as small as the configuration file's integers can be: the
+// credits start their strip and lay out their back button without overflowing, and run on
+// (the back button lies far off the pointer).
+TEST_F(CreditsTest, DisplaySizeAtTheIntegerLimits) {
+  for (const std::int32_t size : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    fixtures::WriteWma(Folder() + "music/creditstheme.wma", 20);
+    StartToMainMenu();
+    GameConfig.SetWidth(size);
+    GameConfig.SetHeight(size);
+    OpenFromMainMenu(kCreditsItemY);
+    ASSERT_EQ(ScreenState, Screen::Credits);
+    EXPECT_DOUBLE_EQ(CreditsScroll, 300.0 - size);
+    for (int k = 0; k < 3; ++k) MenuFrame(kCreditsBackX, kCreditsBackY, true);
+    EXPECT_EQ(ScreenState, Screen::Credits);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(CreditsTest, TheBackgroundTurnsAwayFromThePointersHalfTheCentreCountingAsLeft) {

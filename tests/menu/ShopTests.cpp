@@ -170,6 +170,29 @@ TEST_F(ShopTest, PurchasesFollowTheMoneyAndWhatIsOwned) {
   EXPECT_EQ(PilotProfiles.Money(1), 15);
 }
 
+// Every upgrade item at its price: one less buys nothing, the price buys it and leaves 0
+// (item 14 needs one more than its price and leaves 1).
+TEST_F(ShopTest, EveryItemCostsItsPrice) {
+  EnterShop();
+  const std::int32_t prices[15] = {15, 30, 40, 40, 150, 50, 500, 200, 150, 1000, 100, 250, 200, 350, 40};
+  for (int item = 0; item < 15; ++item) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    const TShopGood& good = ShopGoods[static_cast<std::size_t>(item + 4)];
+    ASSERT_EQ(good.item, item);
+    const std::int32_t needed = prices[item] + (item == 14 ? 1 : 0);
+    const int x = (good.x1 + good.x2) / 2, y = (good.y1 + good.y2) / 2;
+    for (const std::int32_t money : {needed - 1, needed}) {
+      for (int j = 0; j < 15; ++j) PilotProfiles.Upgrades(1, j) = 0;
+      PilotProfiles.Money(1) = money;
+      MenuFrame(x, y, true);
+      MenuFrame(0, 0);
+      const bool bought = money == needed;
+      EXPECT_EQ(PilotProfiles.Upgrades(1, item), bought ? 1 : 0) << "with " << money;
+      EXPECT_EQ(PilotProfiles.Money(1), bought ? money - prices[item] : money) << "with " << money;
+    }
+  }
+}
+
 TEST_F(ShopTest, GoodsAreHitInsideTheirIconsOnly) {
   EnterShop();
   struct Probe {

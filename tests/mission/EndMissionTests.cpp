@@ -245,3 +245,33 @@ TEST_F(EndMissionTest, WithMusicOffNoMusicItemIsTouched) {
   EXPECT_FALSE(theme.Playing());
   EXPECT_FALSE(mf->Music.Items(MusicItem::MenuTheme).Playing());
 }
+
+// With music on, the summary stops the mission music and the boss music, plays the
+// mission-end theme and plays it again whenever it has ended, and stops it with the mission
+// music when it closes.
+TEST_F(EndMissionTest, WithMusicOnTheSummaryPlaysTheMissionEndTheme) {
+  Start();
+  audio::TSongListItem& mission = mf->Music.Items(MusicItem::MissionMusic);
+  audio::TSongListItem& boss = mf->Music.Items(MusicItem::BattleTheme);
+  audio::TSongListItem& theme = mf->Music.Items(MusicItem::MissionEnd);
+  MusicOn = 1;
+  mission.Play();
+  boss.Play();
+  PlayerState.Life = 0;
+  HoldClick();
+  TFrameLog log;
+  int withTheme = 0, withOtherMusic = 0;
+  log.onFrame = [&](const TShownFrame& f) {
+    if (!f.summary) return;
+    withTheme += theme.Playing() ? 1 : 0;
+    withOtherMusic += mission.Playing() || boss.Playing() ? 1 : 0;
+    if (log.frames.size() % 10 == 0) theme.Stop();  // the theme has ended
+  };
+  D().Frame();
+  ASSERT_EQ(ScreenState, Screen::Briefing);
+  EXPECT_EQ(withTheme, log.Count(&TShownFrame::summary)) << "the theme plays in every frame of the summary";
+  EXPECT_EQ(withOtherMusic, 0);
+  EXPECT_FALSE(theme.Playing());
+  EXPECT_FALSE(mission.Playing());
+  EXPECT_FALSE(boss.Playing());
+}

@@ -528,8 +528,8 @@ TEST_F(BossPhaseTest, BossModelWithoutBonesFiresFromItsPosition) {
   }
 }
 
-// Killing the boss ends the mission: by hits, and also by ramming it, which would otherwise
-// leave its wreck standing in the field for good.
+// Killing the boss by hits ends the mission; ramming it or meeting it with the shield destroys
+// it like any enemy but does not (only the death step sets BossKilled).
 TEST_F(BossPhaseTest, BossDeathSetsBossKilled) {
   Start();
   TEnemyRecord& b = Boss();
@@ -549,7 +549,28 @@ TEST_F(BossPhaseTest, BossDeathSetsBossKilled) {
     r.Z = ship.z;
     EnemiesPhase();  // placed next to the ship and rammed
     EXPECT_DOUBLE_EQ(r.HP, kWreckHP);
-    EXPECT_EQ(BossKilled, 1);
-    EXPECT_LE(BossHP, 0);
+    EXPECT_EQ(BossKilled, 0);
   }
+}
+
+// Powerup kind 3 picked up in the boss fight while time stands still ends the time stop and
+// sets the boss's animation going again, as the time stop's own end does.
+TEST_F(BossPhaseTest, KindThreeEndsATimeStopAndFreesTheBoss) {
+  Start();
+  TEnemyRecord& b = Boss();
+  b.FireTimer = 1000;
+  const TVVector ship = Ship();
+  b.X = ship.x + 45;  // within the pickup's reach, beyond the ram's
+  b.Z = ship.z + 45;
+  EnemiesPhase();  // the boss placed there
+  TimeStop = 1;
+  BossActor->PauseAnimation();
+  b.PowerupKind = 3;
+  b.PowerupDropped = 1;
+  b.Powerup->Enable(-1);
+  EnemiesPhase();
+  EXPECT_EQ(b.PowerupDropped, 0) << "picked up";
+  EXPECT_EQ(TimeStop, 0);
+  EXPECT_FALSE(BossActor->Object()->Clock.Paused);
+  EXPECT_FLOAT_EQ(BossActor->Object()->Clock.Speed, 1.0f);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "uMenu.h"
 #include "uMissionPhases.h"
 #include "uScreens.h"
+#include "uWaves.h"
 
 using missiondriver::MissionTest;
 using namespace endtest;
@@ -226,6 +228,40 @@ TEST_F(MissionClockTest, TheFormTimerDrivesTheClockIntoTheBossFight) {
     D().Frame();
     EXPECT_EQ(MissionSeconds, expected[s]) << "second " << s;
     EXPECT_EQ(BossMode, bossMode[s]) << "second " << s;
+  }
+}
+
+// A wave time as large or as small as the mission file's integer can be: the clock's bounds
+// are worked out without overflowing, and the clock stops at the ends of its range, through
+// the cap, the boss trigger, the wave decision, the first developer key and the form timer.
+TEST_F(MissionClockTest, WaveTimeAtTheIntegerLimits) {
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t minutes;
+    std::int32_t secondsAfter;  // after the cap and the trigger, from 1000
+    std::uint8_t bossModeAfter;
+    std::int32_t secondsAfterKey;  // after the first developer key, and a second later
+  };
+  for (const Case& c : {Case{kMost, 1000, 0, kMost}, Case{kLeast, kLeast, 1, kLeast}}) {
+    SCOPED_TRACE("wave minutes " + std::to_string(c.minutes));
+    Start();
+    MissionRecord.WaveMinutes = c.minutes;
+    for (TEnemyRecord& e : Enemies) e.Active = 0;
+    MissionSeconds = 1000;
+    ClockAndBossTrigger();
+    EXPECT_EQ(MissionSeconds, c.secondsAfter);
+    EXPECT_EQ(BossMode, c.bossModeAfter);
+    SpawnWave();
+    HoldKeys({kKeyT, kKeyP});
+    MissionKeysAndEndTest();
+    tvtest::ResetInput();
+    EXPECT_EQ(MissionSeconds, c.secondsAfterKey);
+    D().AdvanceClock(1000);
+    D().Frame();
+    EXPECT_EQ(MissionSeconds, c.secondsAfterKey);
+    TearDown();
+    SetUp();
   }
 }
 

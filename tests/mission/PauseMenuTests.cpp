@@ -156,10 +156,11 @@ TEST_F(PauseMenuTest, ContinueReturnsToTheMissionAsItStood) {
   EXPECT_TRUE(mf->Music.Items(MusicItem::MissionMusic).Playing());
   EXPECT_FALSE(mf->Music.Items(MusicItem::BattleTheme).Playing());
 
-  // The mission goes on: its frames run, its clock too.
+  // The mission goes on: its frames run, and its clock takes the seconds that were due
+  // during the pause as one tick.
   D().Frame();
   EXPECT_EQ(ScreenState, 200);
-  EXPECT_GE(MissionSeconds, seconds);
+  EXPECT_EQ(MissionSeconds, seconds + 1);
 }
 
 TEST_F(PauseMenuTest, LeaveSavesTheProfilesAndReturnsToTheBriefingOnceWithoutASummary) {

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -402,9 +403,11 @@ TEST_F(ShipControlTest, ShieldBeamAndEngineLightFollowTheShip) {
   };
   PlayerState.ShipMesh->SetPosition(-120, 150, 30);
   float turned = 0;
+  std::set<float> ranges;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.frame);
     PlayerState.ShieldFrame = r.frame;
+    mf->LightEngine->SetLightRange(engineLight_, 0.5f);  // a range the phase must replace
     const float before = PlayerState.ShieldMesh->GetRotation().y;
     PlaceAttachments();
     EXPECT_EQ(PlayerState.ShieldMesh->Object()->Texture, mf->Globals->GetTexture(r.texture));
@@ -426,7 +429,9 @@ TEST_F(ShipControlTest, ShieldBeamAndEngineLightFollowTheShip) {
     EXPECT_GE(light->range, 10);
     EXPECT_LE(light->range, 59);
     EXPECT_EQ(light->range, std::floor(light->range));
+    ranges.insert(light->range);
   }
+  EXPECT_GT(ranges.size(), 1u) << "the engine flickers: a new range every frame";
 }
 
 // ---- Phase 13: cooling and the trigger ----

@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "ITVActor.h"
 #include "ITVLandscape.h"
 #include "ITVLightEngine.h"
+#include "Random.h"
 #include "ShotsFixture.h"
 #include "TestSeams.h"
 #include "core/EngineCore.h"
@@ -442,6 +444,65 @@ TEST_F(ShotsTest, AShotHitTakesArmourThenLifeByTheCampaignsAndTheArmourUpgrade) 
   }
 }
 
+// Upgrade flags as large or as small as the profile's 32-bit fields can hold go through the
+// hits that use them without overflowing: the armour that a shot or a ram leaves stops at
+// the end of its range (or at 0, as always) and the one-second timer caps it as usual; a
+// bullet's damage grows by six times the flag; an enemy's spin rate at its largest stays
+// there; the boss's hit points, taken from its record, stop at the ends of their range, also
+// under the blast.
+TEST_F(ShotsTest, UpgradeFlagsAtTheIntegerLimitsGoThroughTheHits) {
+  Start({.ship = 1, .mission = 0});
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+  for (const std::int32_t flag : {kMost, kLeast}) {
+    SCOPED_TRACE("flag " + std::to_string(flag));
+    PilotProfiles.Upgrades(PilotSlot, 4) = flag;  // damage
+    PilotProfiles.Upgrades(PilotSlot, 5) = flag;  // armour
+    PilotProfiles.Upgrades(PilotSlot, 1) = 1;     // armour regeneration
+    BossMode = 0;
+    const std::int32_t armourAfter = flag > 0 ? kMost : 0;
+
+    ClearShots();
+    PlayerState.Armour = 50;
+    PlayerState.Life = 100;
+    Shot(-200, kPlaneY, 0, 10);
+    EnemyShotsPhase();
+    EXPECT_EQ(PlayerState.Armour, armourAfter) << "shot";
+    EXPECT_EQ(PlayerState.Life, 100);
+
+    ClearEnemies();
+    PlayerState.Armour = 50;
+    PlaceEnemy(3, -200 + 40, 0, 50);
+    EnemiesPhase();
+    EXPECT_EQ(Enemies[3].HP, kWreckHP);
+    EXPECT_EQ(PlayerState.Armour, armourAfter) << "ram";
+
+    ClearEnemies();
+    D().Frame();  // the form's timers run from the first mission frame on
+    D().AdvanceClock(1000);
+    D().Frame();
+    EXPECT_EQ(PlayerState.Armour, flag > 0 ? 90 : 1) << "one second later";
+
+    TEnemyRecord& e = PlaceEnemy(3, 300, 0, 100);
+    e.SpinRate = kMost;
+    Bullet(0, 15, 300, 0);
+    PlayerBulletsPhase();
+    EXPECT_DOUBLE_EQ(e.HP, 100 - (6.0 * flag + 15));
+    EXPECT_EQ(e.SpinRate, kMost);
+
+    BossMode = 1;
+    EnemiesPhase();
+    const std::int32_t bossHP = flag > 0 ? kLeast : kMost;
+    EXPECT_EQ(BossHP, bossHP);
+    WeaponCooldowns[4] = 0;
+    SelectedSecondary = 5;  // the blast
+    MouseBtn2 = 1;
+    FireSecondary();
+    MouseBtn2 = 0;
+    EXPECT_EQ(BossHP, flag > 0 ? kLeast : kMost - 100);
+  }
+}
+
 TEST_F(ShotsTest, InvulnerabilityAndTheShieldLetShotsFlyThroughTheShip) {
   Start({.ship = 1, .mission = 0});
   for (int which : {0, 1}) {
@@ -664,9 +725,31 @@ TEST_F(ShotsTest, DestroyEnemyExplodesTheEnemyIntoADriftingWreck) {
   mf->Particles->EnableEmitter(e.Emitters[6].Handle, -1);
   mf->Particles->EnableEmitter(e.Emitters[2].Handle, -1);
   mf->Particles->EnableEmitter(e.Emitters[1].Handle, -1);
+  // The smoke trail starts from values that the explosion must all replace.
+  ITVGlobals& g = *mf->Globals;
+  mf->Particles->SetEmitterFlag(e.Emitters[1].Handle, -1);
+  mf->Particles->SetEmitterPower(e.Emitters[1].Handle, 50);
+  mf->Particles->SetEmitterDirection(e.Emitters[1].Handle, 0, g.MakeVector(0.5f, 0.5f, 0.5f),
+                                     g.MakeVector(0.25f, 0.25f, 0.25f));
+  // A seed whose two scatter vectors differ and each hold -1, 0 and 1 once, so that the
+  // order of the draws shows: each vector is drawn z, y, x, the first one first.
+  std::uint32_t seed = 0;
+  glm::vec3 first{}, second{};
+  const auto distinct = [](const glm::vec3& v) { return v.x != v.y && v.y != v.z && v.x != v.z; };
+  for (std::uint32_t k = 1; k < 1000 && seed == 0; ++k) {
+    rt::RandSeed(k);
+    for (glm::vec3* v : {&first, &second}) {
+      v->z = static_cast<float>(rt::Random(3) - 1);
+      v->y = static_cast<float>(rt::Random(3) - 1);
+      v->x = static_cast<float>(rt::Random(3) - 1);
+    }
+    if (distinct(first) && distinct(second) && first != second) seed = k;
+  }
+  ASSERT_NE(seed, 0u);
   const int killed = EnemiesKilled;
   CameraShake = 1;
 
+  rt::RandSeed(seed);
   DestroyEnemy(5);
 
   EXPECT_EQ(e.HP, kWreckHP);
@@ -678,10 +761,9 @@ TEST_F(ShotsTest, DestroyEnemyExplodesTheEnemyIntoADriftingWreck) {
   EXPECT_TRUE(trail->Enabled);  // the smoke trail keeps smoking, scattered
   EXPECT_FALSE(trail->Flag);
   EXPECT_FLOAT_EQ(trail->Power, 10);
-  for (int a = 0; a < 3; ++a) {
-    EXPECT_TRUE(trail->Direction[a] == -1 || trail->Direction[a] == 0 || trail->Direction[a] == 1);
-    EXPECT_TRUE(trail->Spread[a] == -1 || trail->Spread[a] == 0 || trail->Spread[a] == 1);
-  }
+  EXPECT_TRUE(trail->DirectionFlag);
+  EXPECT_EQ(trail->Direction, second);
+  EXPECT_EQ(trail->Spread, first);
   EXPECT_DOUBLE_EQ(e.VX, 0.3);
   EXPECT_DOUBLE_EQ(ExplosionLight, 500);
   EXPECT_DOUBLE_EQ(CameraShake, 6);  // AddCameraShake: + 5

@@ -15,6 +15,7 @@
 #include "MissionDriver.h"
 #include "Random.h"
 #include "uMain.h"
+#include "uMapData.h"
 #include "uMenu.h"
 #include "uMissionState.h"
 #include "uProfiles.h"
@@ -43,6 +44,23 @@ protected:
     }
   }
 
+  // Nothing of the mission left for a lane test to meet: the ship and the scenery hidden,
+  // the enemies gone.
+  static void ClearTheField() {
+    ClearEnemies();
+    PlayerState.ShipMesh->Enable(0);
+    for (int i = 1; i <= kMapObjects; ++i)
+      if (SceneryMeshes[i]) SceneryMeshes[i]->Enable(0);
+  }
+
+  // A solid box of the given size centred at (x, 190, z), the height of the lane tests.
+  static std::shared_ptr<ITVMesh> Block(float x, float z, float sizeX, float sizeZ) {
+    auto mesh = mf->Scene->CreateMesh("block");
+    mesh->CreateBox(sizeX, 100, sizeZ);
+    mesh->SetPosition(x, 190, z);
+    return mesh;
+  }
+
   static int ActiveSlots() {
     int n = 0;
     for (const TEnemyRecord& e : Enemies) n += e.Active != 0 ? 1 : 0;
@@ -61,19 +79,21 @@ protected:
   }
 };
 
-// The draws of one wave decision whose first lane is free, made from a seed as SpawnWave makes
-// them: base x, base z (the first z draw subtracted), the wave's lateral speed, the type and
-// the formation.
+// The draws of one wave decision whose lane is free at try `freeTry` (the tries before it
+// found their lanes blocked), made from a seed as SpawnWave makes them: base x, base z (the
+// first z draw subtracted), the wave's lateral speed, the type and the formation.
 struct TPredictedWave {
   double x, z, vz;
   int type, formation;
 };
-TPredictedWave PredictWave(std::uint32_t seed, int typeCount) {
+TPredictedWave PredictWave(std::uint32_t seed, int typeCount, int freeTry = 1) {
   rt::RandSeed(seed);
   TPredictedWave w{};
-  w.x = rt::Random(200) + 850;
-  const int z1 = rt::Random(300);
-  w.z = rt::Random(300) - z1 + 1;
+  for (int t = 1; t <= freeTry; ++t) {
+    w.x = rt::Random(200) + 850;
+    const int z1 = rt::Random(300);
+    w.z = rt::Random(300) - z1 + 1;
+  }
   const int v1 = rt::Random(24);
   w.vz = (v1 - rt::Random(24)) / 100.0;
   w.type = rt::Random(typeCount) + 1;
@@ -85,12 +105,15 @@ TPredictedWave PredictWave(std::uint32_t seed, int typeCount) {
 // each other too closely to reach every formation.
 std::uint32_t SpreadSeed(std::uint32_t k) { return k * 2654435761u; }
 
-// The first spread seed whose wave has formation `formation` and whose first lane is free.
+// The first spread seed whose wave has formation `formation` and whose first lane is free;
+// 0, and a failure, when none of the first ten thousand has.
 std::uint32_t SeedOfFormation(int formation) {
-  for (std::uint32_t k = 1;; ++k) {
+  for (std::uint32_t k = 1; k <= 10000; ++k) {
     const TPredictedWave w = PredictWave(SpreadSeed(k), EnemyTypeCount);
     if (w.formation == formation && !LaneBlocked(w.x, w.z)) return SpreadSeed(k);
   }
+  ADD_FAILURE() << "no seed gives formation " << formation << " in a free lane";
+  return 0;
 }
 
 struct TMember {
@@ -116,6 +139,7 @@ TEST_F(WaveTest, EachFormationPlacesItsMembersInOrder) {
   }};
   for (int formation = 0; formation < 8; ++formation) {
     const std::uint32_t seed = SeedOfFormation(formation);
+    ASSERT_NE(seed, 0u);
     const TPredictedWave w = PredictWave(seed, EnemyTypeCount);
     SCOPED_TRACE("formation " + std::to_string(w.formation) + ", seed " + std::to_string(seed));
 
@@ -162,6 +186,7 @@ TEST_F(WaveTest, SlotSearchTakesTheFirstFreeSlotAndNeverABusyOne) {
   // A three-member wave into one free slot: the first member takes slot 20, the others are
   // not made.
   const std::uint32_t seed = SeedOfFormation(1);
+  ASSERT_NE(seed, 0u);
   std::array<std::shared_ptr<ITVMesh>, 21> bodies;
   for (int i = 1; i <= 19; ++i) bodies[static_cast<std::size_t>(i)] = Enemies[i].Body;
   const std::int32_t spawnedBefore = EnemiesSpawned;
@@ -182,6 +207,87 @@ TEST_F(WaveTest, SlotSearchTakesTheFirstFreeSlotAndNeverABusyOne) {
   EXPECT_EQ(BossSpawned, 1);
   EXPECT_EQ(Enemies[5].Type, 19);
   EXPECT_EQ(BossEnemySlot, 5);
+}
+
+// The lane test: three segments at height 190 through z, z - 150 and z + 150, from 1400 behind
+// x to 500 beyond it. An object on any of them blocks the lane; one between them, or beyond
+// their ends, does not.
+TEST_F(WaveTest, LaneBlockedMeetsObjectsOnItsThreeSegments) {
+  Start();
+  ClearTheField();
+  const double x = 900, z = 1;
+  struct TCase {
+    const char* what;
+    float at, side;  // the object's x and z
+    bool blocked;
+  };
+  const TCase cases[] = {
+      {"on the middle segment", 900, 1, true},
+      {"on the segment 150 to the -z side", 900, -149, true},
+      {"on the segment 150 to the +z side", 900, 151, true},
+      {"between two segments", 900, 76, false},
+      {"beyond the segments", 900, 230, false},
+      {"at the near end", -495, 1, true},
+      {"behind the near end", -510, 1, false},
+      {"at the far end", 1395, 1, true},
+      {"past the far end", 1410, 1, false},
+  };
+  EXPECT_FALSE(LaneBlocked(x, z)) << "an empty field";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto block = Block(c.at, c.side, 4, 4);
+    EXPECT_EQ(LaneBlocked(x, z), c.blocked);
+    block->Destroy();
+  }
+}
+
+// A wave takes the first of its up to 20 tries whose lane is free; when all 20 lanes are
+// blocked the wave is dropped, and nothing more is drawn for it.
+TEST_F(WaveTest, AWaveTakesTheFirstFreeOfTwentyLanesOrIsDropped) {
+  Start();
+  ClearTheField();
+  // Two walls across the wave zone leave free only the lanes of a base z in -20..20.
+  Block(900, -585.25f, 100, 829.5f);
+  Block(900, 585.25f, 100, 829.5f);
+  const auto firstFreeTry = [](std::uint32_t seed) {
+    rt::RandSeed(seed);
+    for (int t = 1; t <= 20; ++t) {
+      rt::Random(200);
+      const int z1 = rt::Random(300);
+      const int z = rt::Random(300) - z1 + 1;
+      if (z >= -20 && z <= 20) return t;
+    }
+    return 0;
+  };
+  for (int freeTry : {1, 2, 20, 0}) {
+    SCOPED_TRACE(freeTry == 0 ? std::string("every lane blocked") : "free at try " + std::to_string(freeTry));
+    // A seed whose first free lane comes at that try, with a one-member formation.
+    std::uint32_t seed = 0;
+    for (std::uint32_t k = 1; k <= 100000 && seed == 0; ++k)
+      if (firstFreeTry(SpreadSeed(k)) == freeTry &&
+          (freeTry == 0 || PredictWave(SpreadSeed(k), EnemyTypeCount, freeTry).formation == 5))
+        seed = SpreadSeed(k);
+    ASSERT_NE(seed, 0u);
+
+    ClearEnemies();
+    const std::int32_t spawnedBefore = EnemiesSpawned;
+    rt::RandSeed(seed);
+    SpawnWave();
+    if (freeTry != 0) {
+      const TPredictedWave w = PredictWave(seed, EnemyTypeCount, freeTry);
+      ASSERT_EQ(ActiveSlots(), 1);
+      EXPECT_DOUBLE_EQ(Enemies[1].X, w.x);
+      EXPECT_DOUBLE_EQ(Enemies[1].Z, w.z);
+      continue;
+    }
+    EXPECT_EQ(ActiveSlots(), 0);
+    EXPECT_EQ(EnemiesSpawned, spawnedBefore);
+    // Twenty tries of three draws each, and no draw after them.
+    const std::int32_t next = rt::Random(1 << 30);
+    rt::RandSeed(seed);
+    for (int d = 0; d < 3 * 20; ++d) rt::Random(2);
+    EXPECT_EQ(next, rt::Random(1 << 30));
+  }
 }
 
 // The values read from the enemy type file at each spawn, with its edge cases.
@@ -253,6 +359,7 @@ TEST_F(WaveTest, MapWithoutEnemyTypesMakesNoWave) {
 TEST_F(WaveTest, WaveClockAndTheBossEntry) {
   Start();
   const std::uint32_t seed = SeedOfFormation(5);
+  ASSERT_NE(seed, 0u);
   const std::int32_t waveEnd = MissionRecord.WaveMinutes * 60;
   struct TCase {
     std::int32_t clock;

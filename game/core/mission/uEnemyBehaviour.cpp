@@ -9,6 +9,7 @@
 #include "ITVActor.h"
 #include "ITVMesh.h"
 #include "Random.h"
+#include "Saturate.h"
 #include "uEngineInit.h"
 #include "uHud.h"
 #include "uMain.h"
@@ -19,8 +20,6 @@
 #include "uSoundItems.h"
 
 namespace {
-
-constexpr std::uint8_t kBossType = 19;
 
 // ---- Emitters of an enemy ----
 constexpr int kSmokeEmitter = 1;
@@ -95,14 +94,6 @@ void ShowKillPoints(std::int32_t points, const std::string& label) {
 }
 
 void ExplosionSound() { PlaySoundEffect(static_cast<std::uint8_t>(SoundItem::Explosion0 + rt::Random(4))); }
-
-// A ram or shield kill that meets the boss is the boss's death: without it the boss's wreck
-// would stand in the field for good and the mission could never end.
-void BossDestroyedByContact(const TEnemyRecord& e) {
-  if (BossMode == 0 || e.Type != kBossType) return;
-  BossHP = static_cast<std::int32_t>(rt::RoundHalfEven(e.HP));
-  BossKilled = 1;
-}
 
 // ---- Boss gun patterns ----
 
@@ -283,6 +274,8 @@ void PickUp(TEnemyRecord& e) {
       Invulnerable = 0;
       PlayerState.ShieldMesh->Enable(0);
       PlayerState.BeamMesh->Enable(0);
+      // A time stop cut short lets the boss move again, as its own end does.
+      if (BossMode != 0 && TimeStop != 0) BossActor->SetAnimationSpeed(1.0f);
       TimeStop = 0;
       break;
   }
@@ -363,7 +356,6 @@ void Ram(std::int32_t n, TEnemyRecord& e) {
     ExplosionSound();
     ShowKillPoints((rt::Random(2) + 1) * e.Type, "Punkty +");
     DestroyEnemy(n);
-    BossDestroyedByContact(e);
     if (rt::Random(kPowerupDropRange) > kPowerupDropBase) {
       e.Powerup->Enable(-1);
       e.PowerupDropped = 1;
@@ -371,8 +363,11 @@ void Ram(std::int32_t n, TEnemyRecord& e) {
     return;
   }
   if (!(d < kRamReach) || Invulnerable != 0) return;
+  // The upgrade flag is taken as the profile holds it (any integer).
   if (PlayerState.Armour > 0)
-    PlayerState.Armour -= kRamArmour - kRamArmourBonus * PilotProfiles.Upgrades(PilotSlot, kArmourUpgrade);
+    PlayerState.Armour = rt::SaturateInt32(
+        PlayerState.Armour -
+        (kRamArmour - kRamArmourBonus * std::int64_t{PilotProfiles.Upgrades(PilotSlot, kArmourUpgrade)}));
   else
     PlayerState.Life -= kRamLife;
   DamageTaken += 10;
@@ -380,7 +375,6 @@ void Ram(std::int32_t n, TEnemyRecord& e) {
   if (PlayerState.Armour < 0) PlayerState.Armour = 0;
   if (PlayerState.Life < 0) PlayerState.Life = 0;
   DestroyEnemy(n);
-  BossDestroyedByContact(e);
   PlaySoundEffect(SoundItem::RamHit);
   if (PlayerState.Life <= kSmoke3Life) PlaySoundEffect(SoundItem::Alarm);
 }
@@ -392,7 +386,7 @@ void EnemiesPhase() {
     TEnemyRecord& e = Enemies[n];
     if (e.Active == 0) continue;
 
-    if (BossMode != 0) BossHP = static_cast<std::int32_t>(rt::RoundHalfEven(e.HP));
+    if (BossMode != 0) BossHP = rt::SaturateInt32(rt::RoundHalfEven(e.HP));
     if (e.Spins != 0) e.Body->RotateY(static_cast<float>(Dt() * e.SpinRate / 100), -1);
     e.FireTimer -= Dt() * kFireTimerRate;
     if (e.FireTimer < 0) e.FireTimer = 0;

@@ -11,6 +11,7 @@
 
 #include "ITVMesh.h"
 #include "Random.h"
+#include "Saturate.h"
 #include "uEndMission.h"
 #include "uEngineInit.h"
 #include "uMain.h"
@@ -54,8 +55,9 @@ double FrameTime() { return mf->Engine->GetFrameTime(); }
 
 bool KeyDown(int scanCode) { return mf->Input->IsKeyDown(scanCode); }
 
-// W, the wave time of the mission in minutes.
-std::int32_t WaveMinutes() { return MissionRecord.WaveMinutes; }
+// W, the wave time of the mission in minutes, as the mission file gives it (any integer): the
+// clock's bounds are computed from it in 64 bits.
+std::int64_t WaveMinutes() { return MissionRecord.WaveMinutes; }
 
 bool AnyEnemySlotActive() {
   for (int i = 1; i <= kEnemySlots; ++i)
@@ -65,7 +67,7 @@ bool AnyEnemySlotActive() {
 
 void BeginBossFight() {
   BossMode = 1;
-  MissionSeconds = kSecondsPerMinute * WaveMinutes();
+  MissionSeconds = rt::SaturateInt32(kSecondsPerMinute * WaveMinutes());
   if (MusicOn) mf->Music.Items(MusicItem::BattleTheme).Play();
   if (MusicOn) mf->Music.Items(MusicItem::MissionMusic).Stop();
   PlaySoundEffect(SoundItem::EndMission);
@@ -133,8 +135,8 @@ void CooldownsAndWaves() {
 }
 
 void ClockAndBossTrigger() {
-  const std::int32_t w = WaveMinutes();
-  if (MissionSeconds > kClockCapPerMinute * w) MissionSeconds = kClockCapPerMinute * w;
+  const std::int64_t w = WaveMinutes();
+  if (MissionSeconds > kClockCapPerMinute * w) MissionSeconds = rt::SaturateInt32(kClockCapPerMinute * w);
   if (MissionSeconds > kSecondsPerMinute * w && BossMode == 0) {
     AnyEnemyAlive = AnyEnemySlotActive() ? 1 : 0;
     if (AnyEnemyAlive == 0) BeginBossFight();
@@ -142,7 +144,8 @@ void ClockAndBossTrigger() {
 }
 
 void MissionKeysAndEndTest() {
-  if (KeyDown(DIK_T) && KeyDown(DIK_P)) MissionSeconds = kSecondsPerMinute * WaveMinutes() - kWaveTimeEndsIn;
+  if (KeyDown(DIK_T) && KeyDown(DIK_P))
+    MissionSeconds = rt::SaturateInt32(kSecondsPerMinute * WaveMinutes() - kWaveTimeEndsIn);
 
   if (KeyDown(DIK_N) && KeyDown(DIK_P)) {
     EnemiesKilled = EnemiesSpawned;

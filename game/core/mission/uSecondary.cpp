@@ -10,6 +10,7 @@
 #include "ITVInputEngine.h"
 #include "ITVMathLibrary.h"
 #include "ITVMesh.h"
+#include "Saturate.h"
 #include "core/ScanCodes.h"
 #include "uEngineInit.h"
 #include "uMain.h"
@@ -121,7 +122,8 @@ double DistanceToShip(const TEnemyRecord& e) {
 }
 
 // The area weapons take their hit points from every active enemy they reach; the boss's
-// record is one of them, and the enemy phase turns the losses into deaths.
+// record is one of them, and the enemy phase turns the losses into deaths. BossHP may stand
+// at the end of its range (a damage upgrade of any size), where a loss stops.
 void ShockWave() {
   for (int n = 1; n <= kEnemySlots; ++n) {
     TEnemyRecord& e = Enemies[n];
@@ -130,7 +132,7 @@ void ShockWave() {
     CameraShake = kShockShake;
   }
   if (BossMode) {
-    BossHP -= static_cast<std::int32_t>(kShockWaveDamage);
+    BossHP = rt::SaturateInt32(BossHP - static_cast<std::int64_t>(kShockWaveDamage));
     CameraShake = kBossShake;
   }
 }
@@ -143,7 +145,7 @@ void Blast() {
     CameraShake = kBlastShake;
   }
   if (BossMode) {
-    BossHP -= static_cast<std::int32_t>(kBlastDamage);
+    BossHP = rt::SaturateInt32(BossHP - static_cast<std::int64_t>(kBlastDamage));
     CameraShake = kBossShake;
   }
 }

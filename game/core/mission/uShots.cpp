@@ -15,6 +15,7 @@
 #include "ITVParticleSystem.h"
 #include "ITVScene.h"
 #include "Random.h"
+#include "Saturate.h"
 #include "uEngineInit.h"
 #include "uMain.h"
 #include "uMissionPhases.h"
@@ -95,9 +96,10 @@ constexpr double kHitSlowest = 0.01;
 
 double FrameTime() { return mf->Engine->GetFrameTime(); }
 
-// The current pilot's completed campaigns and upgrade items.
+// The current pilot's completed campaigns and upgrade items. An upgrade flag is taken as the
+// profile holds it (any integer): products with it are computed in 64 bits or as real numbers.
 int Completions() { return PilotProfiles.Completions(PilotSlot); }
-int Upgrade(int item) { return PilotProfiles.Upgrades(PilotSlot, item); }
+std::int64_t Upgrade(int item) { return PilotProfiles.Upgrades(PilotSlot, item); }
 
 bool IsRocket(const TPlayerBullet& b) { return b.Kind != kGunBullet; }
 
@@ -125,7 +127,8 @@ void HitShip(std::int32_t damage) {
   PlaySoundEffect(SoundItem::PlayerHit);
   const int c = Completions();
   if (PlayerState.Armour > 0)
-    PlayerState.Armour -= damage + (damage + 1) * c - 2 * Upgrade(5);
+    PlayerState.Armour =
+        rt::SaturateInt32(PlayerState.Armour - (damage + (std::int64_t{damage} + 1) * c - 2 * Upgrade(5)));
   else
     PlayerState.Life -= damage + 5 + 4 * c;
   DamageTaken += kDamageTakenPerHit;
@@ -171,7 +174,8 @@ void BulletHit(int i, int n) {
   e.BurnRate += kBurnPerHit;
   e.HP -= kDamageBonus * Upgrade(4) + damage;
   PlaySoundEffect(static_cast<std::uint8_t>(SoundItem::Hit1 + rt::Random(4)));
-  if (MissionIndex == 0) e.SpinRate += 1;
+  // The spin rate comes from the enemy type file's spin range, which may be any integer.
+  if (MissionIndex == 0) e.SpinRate = rt::SaturateInt32(std::int64_t{e.SpinRate} + 1);
   mf->Particles->EnableEmitter(EmitterOf(e, 1), -1);
   if (rt::Random(10) > 5) mf->Particles->EnableEmitter(EmitterOf(e, 2), -1);
   if (e.VX < kHitSlowest) e.VX = kHitSlowest;

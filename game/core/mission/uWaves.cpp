@@ -284,7 +284,8 @@ void SpawnWave() {
     BossSpawned = 1;
     return;
   }
-  if (MissionSeconds > MissionRecord.WaveMinutes * 60) return;
+  // The mission file's wave time is taken as read: any integer may arrive.
+  if (MissionSeconds > std::int64_t{MissionRecord.WaveMinutes} * 60) return;
   // A map without enemy types has nothing to send.
   if (EnemyTypeCount <= 0) return;
 

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "../TVTypes.h"
+#include "JpegImage.h"
 #include "LoadingTime.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
 #define STBI_ONLY_TGA
@@ -196,46 +196,12 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
 }
 
 // The most pixels that `size` bytes of a picture in stb_image's formats can describe: a BMP
-// needs at least one bit a pixel, a JPEG one bit an 8 x 8 block (a progressive DC scan), a
-// PNG one bit a pixel deflated at most 1032 to 1, a TGA one run-length packet of two bytes
-// for 128 pixels.
+// needs at least one bit a pixel, a PNG one bit a pixel deflated at most 1032 to 1, a TGA one
+// run-length packet of two bytes for 128 pixels.
 std::size_t MostPixels(const std::uint8_t* data, std::size_t size) {
   if (size >= 2 && data[0] == 'B' && data[1] == 'M') return size * 8;
-  if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return size * 8 * 64;
   if (size >= 4 && std::memcmp(data, "\x89PNG", 4) == 0) return size * 8 * 1032;
   return size * 64;
-}
-
-// Whether every Huffman table of a JPEG holds at most 256 codes, as the format allows. The
-// JPEG reader of stb_image fills a 257-entry table without that check, so a crafted table
-// would write past it: such a file is refused before it reaches the reader.
-bool JpegTablesFit(const std::uint8_t* d, std::size_t size) {
-  std::size_t at = 2;  // past the start-of-image marker
-  while (at + 4 <= size) {
-    if (d[at] != 0xFF) {  // entropy-coded data of a scan: on to the next marker
-      ++at;
-      continue;
-    }
-    const std::uint8_t marker = d[at + 1];
-    // Fill bytes, a stuffed zero and the restart markers carry no length.
-    if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
-      ++at;
-      continue;
-    }
-    if (marker == 0xD9) return true;  // end of image
-    const std::size_t end = at + 2 + (std::size_t(d[at + 2]) << 8 | d[at + 3]);
-    if (marker == 0xC4) {  // define Huffman tables: class/slot, 16 code counts, the symbols
-      std::size_t t = at + 4;
-      while (t + 17 <= std::min(end, size)) {
-        std::size_t codes = 0;
-        for (int k = 1; k <= 16; ++k) codes += d[t + k];
-        if (codes > 256) return false;
-        t += 17 + codes;
-      }
-    }
-    at = end;
-  }
-  return true;
 }
 
 }  // namespace
@@ -243,10 +209,9 @@ bool JpegTablesFit(const std::uint8_t* d, std::size_t size) {
 Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, name);
   if (size > 0x7FFFFFFF) Bad(name, "file too large");
+  if (IsJpeg(data, size)) return DecodeJpeg(data, size, name);
   int w = 0, h = 0, n = 0;
   // The size the header claims is checked before the decoder allocates for it, as for DDS.
-  if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8 && !JpegTablesFit(data, size))
-    Bad(name, "not a readable picture (bad Huffman table)");
   if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) != 0) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) Bad(name, "bad dimensions");
     if (std::size_t(w) * std::size_t(h) > MostPixels(data, size)) Bad(name, "truncated pixel data");

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures decoded on the CPU: DDS (uncompressed 16/24/32-bit and DXT1/3/5, top mip level
-// only) by our own reader, BMP/JPG/PNG through stb_image. Rows run top to bottom, RGBA8.
+// only) by our own reader, JPG through libjpeg-turbo (JpegImage.h), BMP/PNG/TGA through
+// stb_image. Rows run top to bottom, RGBA8.
 #include <cstdint>
 #include <string>
 #include <vector>
