@@ -140,6 +140,7 @@ void TForm1::Label1Click() {
 
 void TForm1::Label2Click() { shell::ShellExecuteA(Handle(), "open", "config.exe", "", "", shell::SW_SHOWNORMAL); }
 
+// A host setting that is no host raises (the application shows the error) and opens nothing.
 void TForm1::Label3Click() {
   std::string address = "http://" + shell::WebHost() + "/skarv/?template=highscore";
   shell::ShellExecuteA(Handle(), "open", address, "", "", shell::SW_SHOWNORMAL);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include "Application.h"
 #include "Shell.h"
@@ -63,15 +64,18 @@ void TForm1::FormCreate() {
   // starts it without one, and the submission runs either way.
   if (app::ParamStr(1) != "send") app::Application->Terminate();
 
+  // An error stops the submission where it arises (shown in the error box by the
+  // application); nothing is opened then.
   try {
-    LoadTopScores();  // raises the input/output error; nothing is opened then
+    LoadTopScores();
+    const TTopScoreTable table = TopScoreTable;
+    std::string address = SubmissionAddress(shell::WebHost(), table.Names(1).Str(), table.Points(1));
+    if (shell::ShellExecuteA(Handle(), "open", address, "", "", shell::SW_SHOWNORMAL) <= 32)
+      throw std::runtime_error("Cannot open the high-score page (" + shell::LastError() + ")");
   } catch (...) {
     SubmissionFailed = true;
     throw;
   }
-  const TTopScoreTable table = TopScoreTable;
-  std::string address = SubmissionAddress(shell::WebHost(), table.Names(1).Str(), table.Points(1));
-  shell::ShellExecuteA(Handle(), "open", address, "", "", shell::SW_SHOWNORMAL);
   app::Application->Terminate();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Application.h"
+#include "Errors.h"
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Saturate.h"
@@ -46,6 +47,19 @@ std::string CriticalErrorLine(const std::string& message) {
   char stamp[128];
   std::strftime(stamp, sizeof stamp, "%x %X", &local);
   return "SKARVELIN : !!! CRITICAL ERROR !!! ( " + std::string(stamp) + " : " + message + " )";
+}
+
+// For an input/output error that knows its file, the line that names the file and the step
+// that failed (the error's own text, "File not found", names neither); else "".
+std::string FileErrorLine(std::exception_ptr E) {
+  try {
+    std::rethrow_exception(E);
+  } catch (const rt::EInOutError& e) {
+    if (!e.FileName.empty())
+      return "SKARVELIN : Error in file \"" + app::PrintableText(e.FileName) + "\" when " + e.Step;
+  } catch (...) {
+  }
+  return "";
 }
 
 }  // namespace
@@ -139,9 +153,10 @@ void Tmf::MissionTimeTimer() {
 void Tmf::ApplicationEvents1Exception(std::exception_ptr E) {
   const std::string message = app::ExceptionMessage(E);
   if (Engine) {
-    // The box is shown whatever happens to the log line.
+    // The box is shown whatever happens to the log lines.
     try {
-      Engine->WriteLog(CriticalErrorLine(message));
+      if (const std::string fileLine = FileErrorLine(E); !fileLine.empty()) Engine->WriteLog(fileLine);
+      Engine->WriteLog(CriticalErrorLine(app::PrintableText(message)));
     } catch (...) {
     }
   }

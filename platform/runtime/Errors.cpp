@@ -33,11 +33,25 @@ EInOutError MakeIOError(int errnoValue) {
   }
 }
 
-void RaiseIOError(int errnoValue) { throw MakeIOError(errnoValue); }
+namespace {
+[[noreturn]] void Raise(EInOutError error, const std::string& file, const std::string& step) {
+  error.FileName = file;
+  error.Step = step;
+  throw error;
+}
+}  // namespace
 
-void RaiseReadBeyondEnd() { throw EInOutError(kReadBeyondEnd, "Read beyond end of file"); }
+void RaiseIOError(int errnoValue, const std::string& file, const std::string& step) {
+  Raise(MakeIOError(errnoValue), file, step);
+}
 
-void RaiseInvalidNumber() { throw EInOutError(kInvalidNumber, "Invalid numeric format"); }
+void RaiseReadBeyondEnd(const std::string& file, const std::string& step) {
+  Raise(EInOutError(kReadBeyondEnd, "Read beyond end of file"), file, step);
+}
+
+void RaiseInvalidNumber(const std::string& file, const std::string& step) {
+  Raise(EInOutError(kInvalidNumber, "Invalid numeric format"), file, step);
+}
 
 void RaiseInvalidData(const std::string& file) { throw EInOutError(kInvalidData, "Invalid data in " + file); }
 

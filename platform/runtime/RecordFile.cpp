@@ -108,9 +108,10 @@ void ReplaceFile(const std::string& nativePath, const char* data, std::size_t si
   std::string target = ReplacementTarget(nativePath);
   mode_t mode = 0666;
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
+  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // An existing file that may not be written stays as it is: the save is refused, as
-    // writing it in place would be.
+    // writing it in place would be. (Anything but a regular file, such as a pipe, whose open
+    // would wait for a reader, is replaced by the new file.)
     int probe = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (probe < 0) RaiseIOError(errno);
     close(probe);
@@ -155,22 +156,42 @@ void ReplaceFile(const std::string& nativePath, const char* data, std::size_t si
 
 // Opens the file with `mode` and reads its first `size` bytes into `buffer`.
 void ReadOpened(const std::string& nativePath, int mode, void* buffer, std::size_t size) {
-  Fd fd(open(nativePath.c_str(), mode | O_CLOEXEC));
-  if (fd.get() < 0) RaiseIOError(errno);
+  Fd fd(OpenRegularFile(nativePath, mode));
   auto* out = static_cast<char*>(buffer);
   std::size_t got = 0;
   while (got < size) {
     ssize_t n = read(fd.get(), out + got, size - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      RaiseIOError(errno);
+      RaiseIOError(errno, nativePath, "reading it");
     }
-    if (n == 0) RaiseReadBeyondEnd();
+    if (n == 0)
+      RaiseReadBeyondEnd(nativePath,
+                         "reading its first " + std::to_string(size) + " bytes: it ends after " + std::to_string(got));
     got += static_cast<std::size_t>(n);
   }
 }
 
 }  // namespace
+
+int OpenRegularFile(const std::string& nativePath, int mode) {
+  // Without O_NONBLOCK the open of a pipe would wait for a writer.
+  const int fd = open(nativePath.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) RaiseIOError(errno, nativePath, "opening it");
+  struct stat st;
+  int err = fstat(fd, &st) != 0 ? errno : 0;
+  if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;  // as reading a folder fails
+  if (err != 0) {
+    close(fd);
+    RaiseIOError(err, nativePath, "opening it");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    RaiseIOError(EACCES, nativePath, "opening it: it is not a regular file");
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 
 void ReadRecordFile(const std::string& nativePath, void* buffer, std::size_t size) {
   ReadOpened(nativePath, O_RDWR, buffer, size);

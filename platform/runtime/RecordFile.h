@@ -6,6 +6,13 @@
 
 namespace rt {
 
+// Opens an existing regular file with `mode` (O_RDONLY or O_RDWR) and returns its descriptor,
+// which the caller closes. Anything else in the file's place is refused before a byte is
+// read, since a pipe would keep the reader waiting for good and a device might never end: a
+// folder raises "I/O error 21" (as reading it would), a pipe, socket or device "File access
+// denied". The errors carry the file's name and the step.
+int OpenRegularFile(const std::string& nativePath, int mode);
+
 // Opens an existing file for reading and writing (as the stores do: a read-only file is
 // "File access denied") and reads its first `size` bytes into `buffer`. A file shorter than
 // `size` copies what it has over the start of `buffer`, then raises "Read beyond end of file".

@@ -3,17 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 
 #include "Errors.h"
+#include "RecordFile.h"
 
 namespace rt {
 
-TextReader::TextReader(const std::string& nativePath) {
-  int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseIOError(errno);
+TextReader::TextReader(const std::string& nativePath) : path_(nativePath) {
+  int fd = OpenRegularFile(nativePath, O_RDONLY);
   char buf[65536];
   for (;;) {
     ssize_t n = read(fd, buf, sizeof buf);
@@ -21,7 +22,7 @@ TextReader::TextReader(const std::string& nativePath) {
       if (errno == EINTR) continue;
       int err = errno;
       close(fd);
-      RaiseIOError(err);
+      RaiseIOError(err, path_, "reading it");
     }
     if (n == 0) break;
     data_.append(buf, static_cast<std::size_t>(n));
@@ -30,6 +31,11 @@ TextReader::TextReader(const std::string& nativePath) {
 }
 
 bool TextReader::Eof() const { return pos_ >= data_.size(); }
+
+void TextReader::InvalidNumber(const char* what) const {
+  const auto line = 1 + std::count(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(pos_), '\n');
+  RaiseInvalidNumber(path_, std::string("reading ") + what + " from line " + std::to_string(line));
+}
 
 std::string TextReader::ReadLine(std::size_t capacity) {
   if (Eof()) return {};
@@ -70,16 +76,16 @@ std::int32_t TextReader::ReadInt() {
     negative = data_[p] == '-';
     ++p;
   }
-  if (p == end) RaiseInvalidNumber();
+  if (p == end) InvalidNumber("a whole number");
   std::int64_t value = 0;
   for (; p < end; ++p) {
     char c = data_[p];
-    if (c < '0' || c > '9') RaiseInvalidNumber();
+    if (c < '0' || c > '9') InvalidNumber("a whole number");
     value = value * 10 + (c - '0');
-    if (value > 2147483648LL) RaiseInvalidNumber();
+    if (value > 2147483648LL) InvalidNumber("a whole number");
   }
   if (negative) value = -value;
-  if (value > 2147483647LL) RaiseInvalidNumber();
+  if (value > 2147483647LL) InvalidNumber("a whole number");
   pos_ = end;
   SkipLine();
   return static_cast<std::int32_t>(value);
@@ -110,16 +116,16 @@ double TextReader::ReadReal() {
     ++p;
     mantissa += digits();
   }
-  if (mantissa == 0) RaiseInvalidNumber();
+  if (mantissa == 0) InvalidNumber("a number");
   if (p < last && (*p == 'e' || *p == 'E')) {
     ++p;
     if (p < last && (*p == '+' || *p == '-')) ++p;
-    if (digits() == 0) RaiseInvalidNumber();
+    if (digits() == 0) InvalidNumber("a number");
   }
-  if (p != last) RaiseInvalidNumber();
+  if (p != last) InvalidNumber("a number");
   double value = 0.0;
   const auto [stop, ec] = std::from_chars(body, last, value, std::chars_format::general);
-  if (ec != std::errc() || stop != last || !std::isfinite(value)) RaiseInvalidNumber();
+  if (ec != std::errc() || stop != last || !std::isfinite(value)) InvalidNumber("a number");
   pos_ = end;
   SkipLine();
   return negative ? -value : value;

@@ -11,7 +11,8 @@
 //   digits); at least one digit before the exponent; the characters up to the next blank or
 //   control character must form it, and a value beyond the range of a double is an error;
 // - a file that ends early is no error: missing texts are empty, missing numbers 0;
-// - a missing file raises EInOutError "File not found".
+// - a missing file raises EInOutError "File not found"; anything but a regular file in its
+//   place is refused (OpenRegularFile). The errors name the file and the step that failed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,9 @@ public:
 private:
   // Skips blanks, tabs and line ends; false at the end of the file.
   bool SkipBlanks();
+  // Raises "Invalid numeric format", naming the file and the line of the number (`what`).
+  [[noreturn]] void InvalidNumber(const char* what) const;
+  std::string path_;
   std::string data_;
   std::size_t pos_ = 0;
 };

@@ -32,8 +32,16 @@ int StartProgram(const std::string& path);
 // instead of starting anything. An empty hook restores the real start.
 void SetStartProgramHook(std::function<int(const std::string& path)> hook);
 
+// Why the last ShellExecuteA that returned 32 or less did not start its program: the
+// program's name and the system's error text (e.g. "xdg-open: Argument list too long");
+// empty when it started.
+std::string LastError();
+
 // The high-score web host: the value of the line "host=<name>" in the file "web.cfg" of the
-// program folder; "localhost" when the file, the line or the value is missing.
+// program folder; "localhost" when the file, the line or the value is missing. The value is
+// a host name, an IPv4 address or an IPv6 address in brackets, each with an optional
+// ":port", so that it cannot change the path of an address built on it; anything else raises
+// EInOutError "Invalid data in web.cfg".
 std::string WebHost();
 
 }  // namespace shell

@@ -149,6 +149,32 @@ TEST_F(AppTest, ErrorBoxAddsAFullStopOnlyWhenMissing) {
   }
 }
 
+// A message made of the bytes of a damaged file stays a box that fits on the screen: control
+// characters and bytes that are no UTF-8 character show as "?", line ends as blanks, and a
+// long message is cut.
+TEST_F(AppTest, ErrorBoxShowsPrintableCharactersOfABoundedLength) {
+  struct Case {
+    std::string message, shown;
+  };
+  const std::string a300(300, 'a');
+  for (const Case& c : std::vector<Case>{
+           {"bad \x01\x1b[2J\x7f name", "bad ??[2J? name."},
+           {"two\r\nlines\tand a tab", "two  lines and a tab."},
+           {"Za\xbf\xf3\xb3\xe6 (Windows-1250)", "Za???? (Windows-1250)."},
+           {"Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 (UTF-8)", "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 (UTF-8)."},
+           {"C1 \xc2\x85, overlong \xc0\xaf, cut \xe2\x82", "C1 ??, overlong ??, cut ??."},
+           {a300, a300 + "."},
+           {a300 + "b", std::string(297, 'a') + "..."},
+           {std::string(100, '\xc4') + std::string(100000, 'x'), std::string(100, '?') + std::string(197, 'x') + "..."},
+       }) {
+    boxes.clear();
+    Application->ShowException(std::make_exception_ptr(std::runtime_error(c.message)));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.shown);
+  }
+  EXPECT_EQ(PrintableText(std::string(20, 'x'), 10), "xxxxxxx...");
+}
+
 TEST_F(AppTest, WithoutADisplayTheErrorBoxWritesToStandardError) {
   SetMessageBoxHook(nullptr);
   EXPECT_FALSE(DisplayAvailable());

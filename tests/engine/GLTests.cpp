@@ -286,6 +286,27 @@ TEST_F(GLEngineTest, TextureFilterLevel) {
   EXPECT_NEAR(trilinear, bilinear, 3);
 }
 
+// Showing a frame waits until the frame before last is drawn, as a swap on a display does, so
+// that frames cannot pile up in the driver where the window system never waits (the offscreen
+// driver here; they did when a software rasteriser drew straight into the window): what was
+// sent before a frame is done once that frame and two more are shown.
+TEST_P(GLWindowTest, ShowingAFrameWaitsForTheFrameBeforeLast) {
+  auto screen = CoTVScreen2DImmediate();
+  const TVColour grey = CoTVGlobals()->MakeColour(0.5f, 0.5f, 0.5f, 0.5f);
+  auto frame = [&] {
+    engine->ClearFrame(0);
+    for (int i = 0; i < 50; ++i) screen->DrawShadedBox(0, 0, 1024, 768, grey, grey, grey, grey);
+    engine->PresentFrame();
+  };
+  frame();
+  const GLsync sent = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  for (int shown = 1; shown <= 3; ++shown) frame();
+  GLint status = 0;
+  glGetSynciv(sent, GL_SYNC_STATUS, 1, nullptr, &status);
+  EXPECT_EQ(status, GL_SIGNALED);
+  glDeleteSync(sent);
+}
+
 // An engine still held when SDL shuts down (program end) is released without GL calls.
 TEST_F(GLEngineTest, EngineOutlivingSdlIsReleasedQuietly) {
   engine->ClearFrame(0);

@@ -197,6 +197,30 @@ TEST_F(Launcher, ClicksComeThroughTheWindow) {
   EXPECT_EQ(WaitForLines(dir + "started", 1), "config\n");
 }
 
+// A host setting that could change the page's path is an error: the click shows it and opens
+// nothing, and the launcher stays open.
+TEST_F(Launcher, AHostSettingThatIsNoHostIsShownAndOpensNothing) {
+  std::ofstream(dir + "web.cfg") << "host=evil.example/phish#\n";
+  Start();
+  app::Application->ShowMainForm();
+  const TLabel& l = Form1->Labels[2];
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.windowID = Form1->WindowID();
+  down.button.x = l.Left + 1;
+  down.button.y = l.Top + 1;
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&up);
+  app::Application->ProcessMessages();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Skarvelin - Menu: Invalid data in web.cfg."});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(ReadFile(dir + "started"), "");
+  EXPECT_FALSE(app::Application->Terminated());
+}
+
 TEST_F(Launcher, HotSpotIsFifteenByThirteenInTheTopRightCorner) {
   Start();
   struct Case {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "ITVActor.h"
 #include "ITVMesh.h"
 #include "MissionDriver.h"
@@ -150,36 +152,96 @@ TEST_F(MissionTest, AWeaponByteOutsideTheTableFailsAtTheWeaponStep) {
   EXPECT_NE(log.back().find("!!! CRITICAL ERROR !!!"), std::string::npos);
 }
 
-TEST_F(MissionTest, AMissingMapFileEndsTheProgramWithTheMapStepAsTheLastProgressLine) {
-  D().ToBriefing({.mission = 0});
-  fs::remove(D().Detach("models/" + MissionRecord.MapFolder + "/map.dat"));
-  D().PressStart();
-
-  ASSERT_TRUE(D().Ended());
-  ASSERT_EQ(D().Boxes().size(), 1u);
-  EXPECT_EQ(D().Boxes().front().text, "File not found.");
-  const std::vector<std::string> log = D().Boxes().front().logAtBox;
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[log.size() - 2], "SKARVELIN : Loading map...");
-  EXPECT_NE(log.back().find("!!! CRITICAL ERROR !!!"), std::string::npos);
-  EXPECT_NE(log.back().find("File not found"), std::string::npos);
-  EXPECT_NE(ScreenState, 200);
+// A damaged or missing data file ends the program with the error's own text, which names no
+// file; the engine log names the file and the step that failed just before the critical-error
+// line, after the last progress line, which names the loading step.
+TEST(MissionFileErrorTest, TheLogNamesTheFileAndTheStepBeforeTheBox) {
+  struct Case {
+    std::string file;  // in the program folder
+    std::function<void(const std::string& path)> damage;
+    std::string text, step;
+    bool mission;  // failing while the mission loads (else: the briefing's mission record)
+  };
+  const auto remove = [](const std::string& path) { fs::remove(path); };
+  const auto write = [](std::string text) {
+    return [text](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; };
+  };
+  const auto replaceLine = [](int line, std::string text) {
+    return [line, text](const std::string& path) {
+      std::vector<std::string> lines;
+      std::ifstream in(path);
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      in.close();
+      lines[static_cast<std::size_t>(line - 1)] = text + "\r";
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      for (const std::string& l : lines) out << l << "\n";
+    };
+  };
+  const std::string noNumber = "Invalid numeric format.";
+  const Case cases[] = {
+      {"models/desert/map.dat", remove, "File not found.", "opening it", true},
+      {"models/desert/map.dat", [](const std::string& path) { fs::resize_file(path, 1000); },
+       "Read beyond end of file.", "reading its first 96056 bytes: it ends after 1000", true},
+      {"models/desert/obiekty/lista.dat", remove, "File not found.", "opening it", true},
+      {"models/desert/ships.dat", remove, "File not found.", "opening it", true},
+      {"models/desert/ships.dat", write("Enemy types\r\nthree\r\nalienship1\r\n"), noNumber,
+       "reading a whole number from line 2", true},
+      {"data/alienship1.dat", remove, "File not found.", "opening it", true},
+      {"data/alienship1.dat", replaceLine(4, "0,9"), noNumber, "reading a number from line 4", true},
+      {"lang/english_m1.dat", remove, "File not found.", "opening it", false},
+      {"lang/english_m1.dat", replaceLine(20, "x7"), noNumber, "reading a whole number from line 20", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.step);
+    missiondriver::TMissionDriver d;
+    d.ToBriefing({.mission = 0});
+    ASSERT_EQ(MissionRecord.MapFolder, "desert");
+    const std::string path = d.Detach(c.file);
+    c.damage(path);
+    if (c.mission) {
+      d.PressStart();
+    } else {
+      // As the pilot selection loads the record in a frame: its exception goes to the handler.
+      try {
+        LoadMissionRecord(1);
+      } catch (...) {
+        app::Application->HandleException(std::current_exception());
+      }
+    }
+    ASSERT_TRUE(d.Ended());
+    ASSERT_EQ(d.Boxes().size(), 1u);
+    EXPECT_EQ(d.Boxes().front().text, c.text);
+    const std::vector<std::string> log = d.Boxes().front().logAtBox;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 2], "SKARVELIN : Error in file \"" + path + "\" when " + c.step);
+    EXPECT_NE(log.back().find("!!! CRITICAL ERROR !!!"), std::string::npos);
+    EXPECT_NE(log.back().find(c.text.substr(0, c.text.size() - 1) + " )"), std::string::npos) << log.back();
+    if (c.mission) {
+      EXPECT_EQ(log[log.size() - 3], "SKARVELIN : Loading map...");
+      EXPECT_NE(ScreenState, 200);
+    }
+  }
 }
 
-TEST_F(MissionTest, ACountThatIsNoNumberEndsTheProgramWithTheMapStepAsTheLastProgressLine) {
+// A name that a damaged file put into a message (here an enemy type without a model) reaches
+// the box and the log as printable characters, cut to a length that fits on the screen.
+TEST_F(MissionTest, AMessageOfRawBytesIsShownPrintableAndCut) {
   D().ToBriefing({.mission = 0});
-  {
-    std::ofstream ships(D().Detach("models/" + MissionRecord.MapFolder + "/ships.dat"), std::ios::trunc);
-    ships << "Enemy types\r\nthree\r\nalienship1\r\n";
-  }
+  const std::string name = "alien\x01\x1b\xff" + std::string(200, 'z');
+  fs::copy_file(D().Detach("data/alienship1.dat"), D().Folder() + "data/" + name + ".dat");
+  std::ofstream(D().Detach("models/desert/ships.dat"), std::ios::binary | std::ios::trunc)
+      << "Enemy types\r\n1\r\n" << name << "\r\n";
   D().PressStart();
 
   ASSERT_TRUE(D().Ended());
   ASSERT_EQ(D().Boxes().size(), 1u);
-  EXPECT_EQ(D().Boxes().front().text, "Invalid numeric format.");
-  const std::vector<std::string> log = D().Boxes().front().logAtBox;
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[log.size() - 2], "SKARVELIN : Loading map...");
+  const std::string& text = D().Boxes().front().text;
+  EXPECT_EQ(text.rfind("Cannot load model ", 0), 0u) << text;
+  EXPECT_NE(text.find("/alien???zzz"), std::string::npos) << text;
+  EXPECT_EQ(text.size(), 300u);
+  EXPECT_EQ(text.substr(297), "...");
+  const std::string critical = D().Boxes().front().logAtBox.back();
+  EXPECT_NE(critical.find(" : " + text + " )"), std::string::npos) << critical;
 }
 
 TEST_F(MissionTest, AMusicNameOfMoreThanOnePathComponentIsAnInputOutputError) {

@@ -57,6 +57,54 @@ TEST(RecordFileTest, MissingReadOnlyAndFolderErrors) {
             "File access denied");
 }
 
+// Only a regular file is read: a pipe would keep the reader waiting for good and a device
+// might never end. Each read runs in a child that an alarm ends, so a reader that waits fails.
+TEST(RecordFileTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "device.dat");
+  Bytes rec(8);
+  for (const char* name : {"pipe.dat", "device.dat"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    EXPECT_EQ(testfiles::RunWithTimeLimit(5, [&] { rt::ReadRecordFile(path, rec.data(), rec.size()); }),
+              "File access denied");
+    EXPECT_EQ(testfiles::RunWithTimeLimit(5, [&] { rt::ReadDataRecord(path, rec.data(), rec.size()); }),
+              "File access denied");
+  }
+  // A record saved where a pipe stands replaces the pipe.
+  const std::string pipe = dir / "pipe.dat";
+  EXPECT_EQ(testfiles::RunWithTimeLimit(5, [&] { rt::WriteTextFile(pipe, "filler\r\n"); }), "ok");
+  ASSERT_TRUE(std::filesystem::is_regular_file(pipe));
+  EXPECT_EQ(testfiles::ReadBytes(pipe), (Bytes{'f', 'i', 'l', 'l', 'e', 'r', '\r', '\n'}));
+}
+
+// The error texts are fixed and name no file; the error carries the file and the failed step.
+TEST(RecordFileTest, ErrorsCarryTheFileAndTheStep) {
+  TempDir dir;
+  testfiles::WriteBytes(dir / "short.dat", Bytes{1, 2, 3});
+  std::filesystem::create_symlink("/dev/null", dir / "device.dat");
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* step;
+  } cases[] = {{"none.dat", "File not found", "opening it"},
+               {"short.dat", "Read beyond end of file", "reading its first 8 bytes: it ends after 3"},
+               {"device.dat", "File access denied", "opening it: it is not a regular file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Bytes rec(8);
+    try {
+      rt::ReadDataRecord(dir / c.file, rec.data(), rec.size());
+      ADD_FAILURE() << "no error";
+    } catch (const rt::EInOutError& e) {
+      EXPECT_STREQ(e.what(), c.text);
+      EXPECT_EQ(e.FileName, dir / c.file);
+      EXPECT_EQ(e.Step, c.step);
+    }
+  }
+}
+
 // Data files of the installation (map records) are read without write access, so a
 // read-only installation serves; they read like records otherwise.
 TEST(RecordFileTest, DataRecordsAreReadFromReadOnlyFiles) {

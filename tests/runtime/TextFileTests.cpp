@@ -1,5 +1,8 @@
 // The one set of rules for line-oriented text data files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "Errors.h"
 #include "TestFiles.h"
@@ -111,5 +114,48 @@ TEST(TextReaderTest, MissingFileIsFileNotFound) {
     FAIL();
   } catch (const rt::EInOutError& e) {
     EXPECT_STREQ(e.what(), "File not found");
+    EXPECT_EQ(e.FileName, dir / "none.txt");
+    EXPECT_EQ(e.Step, "opening it");
+  }
+}
+
+// A pipe would keep the reader waiting for good, a device might never end: only a regular
+// file is read. The reads run in a child that an alarm ends, so a reader that waits fails.
+TEST(TextReaderTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "device.dat");
+  for (const char* name : {"pipe.dat", "device.dat"}) {
+    const std::string path = dir / name;
+    EXPECT_EQ(testfiles::RunWithTimeLimit(5, [&] { rt::TextReader r(path); }), "File access denied") << name;
+  }
+  std::filesystem::create_directory(dir / "folder.dat");
+  EXPECT_EQ(testfiles::RunWithTimeLimit(5, [&] { rt::TextReader r(dir / "folder.dat"); }), "I/O error 21");
+}
+
+// A number line without a number names the file and the line the reader stopped at.
+TEST(TextReaderTest, NumberErrorsNameTheFileAndTheLine) {
+  TempDir dir;
+  testfiles::WriteText(dir / "t.dat", "label\r\n12\r\nlabel\r\n\r\n  x7\r\n0.5\r\nlabel\r\n1.5.2\r\n");
+  rt::TextReader r(dir / "t.dat");
+  r.SkipLine();
+  EXPECT_EQ(r.ReadInt(), 12);
+  r.SkipLine();
+  try {
+    r.ReadInt();
+    ADD_FAILURE() << "x7 taken";
+  } catch (const rt::EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode, 106);
+    EXPECT_EQ(e.FileName, dir / "t.dat");
+    EXPECT_EQ(e.Step, "reading a whole number from line 5");
+  }
+  r.SkipLine();
+  EXPECT_EQ(r.ReadReal(), 0.5);
+  r.SkipLine();
+  try {
+    r.ReadReal();
+    ADD_FAILURE() << "1.5.2 taken";
+  } catch (const rt::EInOutError& e) {
+    EXPECT_EQ(e.Step, "reading a number from line 8");
   }
 }

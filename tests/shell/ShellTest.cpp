@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Errors.h"
 #include "Paths.h"
 #include "Shell.h"
 #include "TestFiles.h"
@@ -154,6 +155,43 @@ TEST_F(Shell, WebHostSetting) {
     if (c.file) std::ofstream(dir + "web.cfg") << c.file;
     EXPECT_EQ(shell::WebHost(), c.host) << (c.file ? c.file : "(no file)");
   }
+}
+
+// The host setting goes between "http://" and the address's path: only a host name or
+// address with an optional port is taken, so that no setting can change the path.
+TEST_F(Shell, WebHostTakesAHostAndAPortOnly) {
+  const std::vector<std::string> taken = {"example.org", "scores.example.org:8080", "a-b.example", "127.0.0.1:80",
+                                          "LOCALHOST",   "[::1]",                   "[2001:db8::1]:65535",
+                                          std::string(63, 'a') + ".org"};
+  for (const std::string& host : taken) {
+    std::ofstream(dir + "web.cfg") << "host=" << host << "\n";
+    EXPECT_EQ(shell::WebHost(), host);
+  }
+  const std::vector<std::string> refused = {
+      "evil.example/phish#", "evil.example?x=1", "evil.example#x", "user@evil.example", "evil.example:80/x",
+      "example.org:", "example.org:0", "example.org:65536", "example.org:8o", "-example.org", "example-.org",
+      "example..org", ".example.org", "exa mple.org", "exa_mple.org", "[::1", "[::1]x", "[zz::1]", "::1",
+      "http://example.org", std::string(64, 'a') + ".org", std::string(130000, 'a')};
+  for (const std::string& host : refused) {
+    std::ofstream(dir + "web.cfg") << "host=" << host << "\n";
+    try {
+      const std::string got = shell::WebHost();
+      ADD_FAILURE() << "taken: " << got.substr(0, 80);
+    } catch (const rt::EInOutError& e) {
+      EXPECT_STREQ(e.what(), "Invalid data in web.cfg") << host.substr(0, 80);
+    }
+  }
+}
+
+// A failed start is reported by the result and, with its reason, by LastError.
+TEST_F(Shell, AnOpenerThatCannotStartLeavesItsReason) {
+  setenv("SKARVELIN_OPENER", "skv-no-such-opener", 1);
+  EXPECT_LE(shell::ShellExecuteA(nullptr, "open", "http://localhost/", "", "", shell::SW_SHOWNORMAL), 32);
+  EXPECT_EQ(shell::LastError(), "skv-no-such-opener: No such file or directory");
+  WriteScript(dir + "opener.sh", "true");
+  setenv("SKARVELIN_OPENER", (dir + "opener.sh").c_str(), 1);
+  EXPECT_GT(shell::ShellExecuteA(nullptr, "open", "http://localhost/", "", "", shell::SW_SHOWNORMAL), 32);
+  EXPECT_EQ(shell::LastError(), "");
 }
 
 }  // namespace

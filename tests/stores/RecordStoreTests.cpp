@@ -6,6 +6,7 @@
 #include "Random.h"
 #include "StoreFixture.h"
 #include "uConfig.h"
+#include "uEngineInit.h"
 #include "uProfiles.h"
 #include "uScores.h"
 
@@ -78,6 +79,34 @@ TEST_F(RecordStoreTest, MissingShortAndReadOnlyFilesRaiseTheirTexts) {
   }
   EXPECT_FALSE(std::filesystem::exists(Path("profiles.dat")));
   EXPECT_FALSE(std::filesystem::exists(Path("scores.dat")));
+}
+
+// A pipe in place of a stored record or a text file would keep the game waiting for good.
+// Each load and save runs in a child that an alarm ends, so one that waits fails.
+TEST_F(RecordStoreTest, APipeInPlaceOfAFileIsRefusedAtOnce) {
+  for (const auto& s : AllStores()) testfiles::WriteBytes(Path(s.File), StoreBytes(s, s.Size));
+  testfiles::WriteText(Path("lang/english.dat"), "header\r\n");
+  struct Case {
+    const char* file;
+    std::function<void()> load;
+  };
+  const Case cases[] = {{"config.dat", LoadConfig},
+                        {"graphics/i_spec7.dds", LoadProfiles},
+                        {"graphics/i_spec6.dds", LoadTopScores},
+                        {"lang/english.dat", [] { LoadLanguage("english"); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::rename(Path(c.file), Path(c.file) + ".kept");
+    ASSERT_EQ(mkfifo(Path(c.file).c_str(), 0666), 0);
+    EXPECT_EQ(testfiles::RunWithTimeLimit(5, c.load), "File access denied");
+    std::filesystem::rename(Path(c.file) + ".kept", Path(c.file));
+  }
+  // The filler text files that saves write beside the program are replaced.
+  for (const char* filler : {"scores.dat", "profiles.dat"}) ASSERT_EQ(mkfifo(Path(filler).c_str(), 0666), 0);
+  EXPECT_EQ(testfiles::RunWithTimeLimit(5, [] { SaveTopScores(); }), "ok");
+  EXPECT_EQ(testfiles::RunWithTimeLimit(5, [] { SaveProfiles(); }), "ok");
+  EXPECT_TRUE(std::filesystem::is_regular_file(Path("scores.dat")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(Path("profiles.dat")));
 }
 
 TEST_F(RecordStoreTest, FailedSaveLeavesTheOldFileWhole) {

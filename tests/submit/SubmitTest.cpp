@@ -2,11 +2,16 @@
 // captured through SKARVELIN_OPENER, the error boxes captured through the message box hook.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,6 +23,8 @@
 #include "TestFiles.h"
 #include "Unit1.h"
 #include "uScores.h"
+
+extern char** environ;
 
 namespace {
 
@@ -175,6 +182,75 @@ TEST_F(Submitter, ExitStatusTellsWhetherTheTableWasSubmitted) {
   WriteTable("Ann", 4200);
   EXPECT_EQ(SubmitMain(1, argv), 0) << "a failure does not stick to later runs";
   EXPECT_NE(Opened(), "");
+}
+
+// A host setting that is no host, or an opener that cannot be started, is an error shown as
+// the table's errors are, and the program ends with status 1.
+TEST_F(Submitter, ABadHostSettingOrAnOpenerThatDoesNotStartIsShownWithStatusOne) {
+  std::string program = dir + "submit";
+  char* argv[] = {program.data()};
+  WriteTable("Ann", 4200);
+  const std::string opener = getenv("SKARVELIN_OPENER");
+  struct Case {
+    std::string host, opener, text;
+  };
+  const Case cases[] = {
+      {"evil.example/phish#", opener, "Invalid data in web.cfg."},
+      {std::string(130000, 'a'), opener, "Invalid data in web.cfg."},
+      {"localhost", "skv-no-such-opener",
+       "Cannot open the high-score page (skv-no-such-opener: No such file or directory)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(dir + "web.cfg") << "host=" << c.host << "\n";
+    setenv("SKARVELIN_OPENER", c.opener.c_str(), 1);
+    boxes.clear();
+    EXPECT_EQ(SubmitMain(1, argv), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"SKARVELIN - submit: " + c.text});
+  }
+  // An opener that the system cannot start for the size of what it is handed (here a variable
+  // of the environment longer than the system takes for one).
+  setenv("SKARVELIN_OPENER", opener.c_str(), 1);
+  std::ofstream(dir + "web.cfg") << "host=localhost\n";
+  setenv("SKV_TOO_LONG", std::string(200000, 'x').c_str(), 1);
+  boxes.clear();
+  EXPECT_EQ(SubmitMain(1, argv), 1);
+  unsetenv("SKV_TOO_LONG");
+  EXPECT_EQ(boxes, std::vector<std::string>{"SKARVELIN - submit: Cannot open the high-score page (" + opener +
+                                            ": Argument list too long)."});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::ifstream(captured)) << "nothing may be opened";
+}
+
+// The program itself as the game starts it: a pipe in place of the table ends it at once with
+// the error (on standard error, as there is no display) and status 1.
+TEST_F(Submitter, APipeInPlaceOfTheTableEndsTheProgramAtOnce) {
+  const std::string program = dir + "submit";
+  std::filesystem::copy_file(std::string(SKV_GAME_DIR) + "/submit", program);
+  ASSERT_EQ(mkfifo((dir + "graphics/i_spec6.dds").c_str(), 0666), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 10000 && !ended; waited += 10) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the submitter still waited after 10 s";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  std::stringstream err;
+  err << std::ifstream(dir + "stderr.txt").rdbuf();
+  EXPECT_NE(err.str().find("SKARVELIN - submit: File access denied."), std::string::npos) << err.str();
+  EXPECT_FALSE(std::ifstream(captured)) << "nothing may be opened";
 }
 
 TEST(PercentEncode, UnreservedStayEverythingElseIsEncoded) {

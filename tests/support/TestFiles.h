@@ -160,6 +160,18 @@ inline std::string RunWithFileSizeLimit(std::size_t maxBytes, const std::functio
       body);
 }
 
+// Runs `body` for at most `seconds`: a body that blocks (say, in a read that never returns)
+// is ended by the alarm, and the result is then "".
+inline std::string RunWithTimeLimit(unsigned seconds, const std::function<void()>& body) {
+  return RunInChild(
+      [seconds] {
+        signal(SIGALRM, SIG_DFL);
+        alarm(seconds);
+        return true;
+      },
+      body);
+}
+
 // Runs `body` with room for at most `extraBytes` more of address space than the process
 // has now: an allocation beyond that fails (std::bad_alloc, or the end of the child under a
 // sanitizer, which reports "" then).

@@ -179,6 +179,8 @@ public:
       trash_->Abandon();
       return;
     }
+    for (GLsync fence : fences_)
+      if (fence) glDeleteSync(fence);
     scene_.reset();
     textures_.Forget(0);
     trash_->Empty();
@@ -719,7 +721,7 @@ private:
         DrawOverlay(px_, py_, width_, height_);
         timer_.Enter(GLPassTimer::ToWindow);
       }
-      SDL_GL_SwapWindow(window_);
+      Swap();
       return;
     }
     int dw = 0, dh = 0;
@@ -748,7 +750,27 @@ private:
       DrawOverlay(x, y, w, h);
       timer_.Enter(GLPassTimer::ToWindow);
     }
+    Swap();
+  }
+
+  // Shows the frame and keeps at most this frame and the one before it queued in the driver.
+  // A swap on a display waits for an earlier frame by itself, but one into an offscreen
+  // surface returns at once, and the queued frames (with the vertex storage each holds) would
+  // pile up without bound. So every frame leaves a fence, and the fence of the frame before
+  // last is waited for: the frame just queued and the one before it keep the rasteriser busy
+  // while the next is built, and no frame waits for itself.
+  void Swap() {
     SDL_GL_SwapWindow(window_);
+    GLsync& oldest = fences_[fenceSlot_];
+    const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (oldest) {
+      // Flushing also sends off the fence just made, so that it can be waited for in turn.
+      // A device that stops drawing altogether does not hold the game here for good.
+      glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
+      glDeleteSync(oldest);
+    }
+    oldest = fence;
+    fenceSlot_ = 1 - fenceSlot_;
   }
 
   struct OverlayBatch {
@@ -788,6 +810,11 @@ private:
   bool onOverlay_ = false;
   std::vector<OverlayBatch> overlay_;  // the last frame's cursor and fade
   GLPassTimer timer_;
+  // The fences of the last two frames shown; fenceSlot_ holds the older one. A frame that
+  // takes longer than the wait to draw no longer holds the next one back.
+  static constexpr GLuint64 kFenceWaitNs = 1000000000;
+  std::array<GLsync, 2> fences_{nullptr, nullptr};
+  int fenceSlot_ = 0;
 };
 
 }  // namespace
