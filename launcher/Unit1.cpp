@@ -12,6 +12,7 @@
 #include <stb_image.h>
 
 #include "Application.h"
+#include "Errors.h"
 #include "LabelFont.h"
 #include "Paths.h"
 #include "Shell.h"
@@ -140,9 +141,16 @@ void TForm1::Label1Click() {
 
 void TForm1::Label2Click() { shell::ShellExecuteA(Handle(), "open", "config.exe", "", "", shell::SW_SHOWNORMAL); }
 
-// A host setting that is no host raises (the application shows the error) and opens nothing.
+// A host setting that is no host opens nothing; like any failed web address, it gives no
+// message.
 void TForm1::Label3Click() {
-  std::string address = "http://" + shell::WebHost() + "/skarv/?template=highscore";
+  std::string host;
+  try {
+    host = shell::WebHost();
+  } catch (const rt::EInOutError&) {
+    return;
+  }
+  const std::string address = "http://" + host + "/skarv/?template=highscore";
   shell::ShellExecuteA(Handle(), "open", address, "", "", shell::SW_SHOWNORMAL);
 }
 

@@ -197,9 +197,9 @@ TEST_F(Launcher, ClicksComeThroughTheWindow) {
   EXPECT_EQ(WaitForLines(dir + "started", 1), "config\n");
 }
 
-// A host setting that could change the page's path is an error: the click shows it and opens
-// nothing, and the launcher stays open.
-TEST_F(Launcher, AHostSettingThatIsNoHostIsShownAndOpensNothing) {
+// A host setting that could change the page's path opens nothing; like any failed web
+// address it gives no message, and the launcher stays open.
+TEST_F(Launcher, AHostSettingThatIsNoHostOpensNothing) {
   std::ofstream(dir + "web.cfg") << "host=evil.example/phish#\n";
   Start();
   app::Application->ShowMainForm();
@@ -215,7 +215,7 @@ TEST_F(Launcher, AHostSettingThatIsNoHostIsShownAndOpensNothing) {
   SDL_PushEvent(&down);
   SDL_PushEvent(&up);
   app::Application->ProcessMessages();
-  EXPECT_EQ(boxes, std::vector<std::string>{"Skarvelin - Menu: Invalid data in web.cfg."});
+  EXPECT_TRUE(boxes.empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(ReadFile(dir + "started"), "");
   EXPECT_FALSE(app::Application->Terminated());
