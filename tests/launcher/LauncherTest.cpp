@@ -179,10 +179,8 @@ TEST_F(Launcher, HitAreasStartTheRightThing) {
   }
 }
 
-TEST_F(Launcher, ClicksComeThroughTheWindow) {
-  Start();
-  app::Application->ShowMainForm();
-  const TLabel& l = Form1->Labels[1];
+// A left click on a label as the window system delivers it, handled before this returns.
+void ClickThroughTheWindow(const TLabel& l) {
   SDL_Event down{};
   down.type = SDL_MOUSEBUTTONDOWN;
   down.button.button = SDL_BUTTON_LEFT;
@@ -194,6 +192,12 @@ TEST_F(Launcher, ClicksComeThroughTheWindow) {
   SDL_PushEvent(&down);
   SDL_PushEvent(&up);
   app::Application->ProcessMessages();
+}
+
+TEST_F(Launcher, ClicksComeThroughTheWindow) {
+  Start();
+  app::Application->ShowMainForm();
+  ClickThroughTheWindow(Form1->Labels[1]);
   EXPECT_EQ(WaitForLines(dir + "started", 1), "config\n");
 }
 
@@ -203,18 +207,7 @@ TEST_F(Launcher, AHostSettingThatIsNoHostOpensNothing) {
   std::ofstream(dir + "web.cfg") << "host=evil.example/phish#\n";
   Start();
   app::Application->ShowMainForm();
-  const TLabel& l = Form1->Labels[2];
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
-  down.button.windowID = Form1->WindowID();
-  down.button.x = l.Left + 1;
-  down.button.y = l.Top + 1;
-  SDL_Event up = down;
-  up.type = SDL_MOUSEBUTTONUP;
-  SDL_PushEvent(&down);
-  SDL_PushEvent(&up);
-  app::Application->ProcessMessages();
+  ClickThroughTheWindow(Form1->Labels[2]);
   EXPECT_TRUE(boxes.empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(ReadFile(dir + "started"), "");
