@@ -12,7 +12,9 @@
 //   taskset -c 0-1 build/benchmarks/menu_bench --threads 2 --frames 300
 // Options: --threads N sets LP_NUM_THREADS (llvmpipe's shading threads; default: Mesa's own
 // choice), --frames N frames timed (default 300), --window WxH the window's size (default
-// the 1024 x 768 layout), --shot FILE saves the last frame as a PNG. SDL_VIDEODRIVER is
+// the 1024 x 768 layout), --shot FILE saves the last frame as a PNG; --antialias N,
+// --filter N, --shadows N set the configuration's antialiasing level (0..4: off, 2x .. 16x),
+// texture filter level (0..4) and shadows (0, 1), to measure what each setting costs. SDL_VIDEODRIVER is
 // offscreen unless set (x11 under an X server works too).
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -28,10 +30,12 @@
 #include <string>
 
 #include "Application.h"
+#include "PassReport.h"
 #include "Clock.h"
 #include "Paths.h"
 #include "TestSeams.h"
 #include "core/EngineCore.h"
+#include "uConfig.h"
 #include "uMain.h"
 
 namespace {
@@ -84,14 +88,20 @@ int main(int argc, char** argv) {
   int frames = 300;
   int windowW = 0, windowH = 0;
   std::string shot;
+  int antialias = -1, filter = -1, shadows = -1;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i], value = argv[i + 1];
     if (opt == "--threads") setenv("LP_NUM_THREADS", value.c_str(), 1);
+    else if (opt == "--antialias") antialias = std::atoi(value.c_str());
+    else if (opt == "--filter") filter = std::atoi(value.c_str());
+    else if (opt == "--shadows") shadows = std::atoi(value.c_str());
     else if (opt == "--frames") frames = std::max(10, std::atoi(value.c_str()));
     else if (opt == "--window") std::sscanf(value.c_str(), "%dx%d", &windowW, &windowH);
     else if (opt == "--shot") shot = value;
     else {
-      std::fprintf(stderr, "usage: menu_bench [--threads N] [--frames N] [--window WxH] [--shot FILE]\n");
+      std::fprintf(stderr,
+                   "usage: menu_bench [--threads N] [--frames N] [--window WxH] [--shot FILE] [--antialias N] "
+                   "[--filter N] [--shadows N]\n");
       return 2;
     }
   }
@@ -116,6 +126,10 @@ int main(int argc, char** argv) {
     app::Application->Title = "SKARVELIN";
     app::Application->CreateForm(mf);
     if (!mf) return 1;
+    // The configuration is read; the engine is set up from it when the intro ends.
+    if (antialias >= 0) GameConfig.AntialiasLevel() = static_cast<std::uint8_t>(antialias);
+    if (filter >= 0) GameConfig.FilterLevel() = static_cast<std::uint8_t>(filter);
+    if (shadows >= 0) GameConfig.ShadowsOn() = static_cast<std::uint8_t>(shadows);
     app::Application->ShowMainForm();
     mf->SetFocused(true);
     tvtest::SetInputWindow(mf->Handle());
@@ -140,9 +154,11 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const double cpu = ProcessCpuSeconds() - cpu0, mainCpu = ThreadCpuSeconds() - main0;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("main menu, %d frames at 1024x768, LP_NUM_THREADS=%s: %.1f frames per second; CPU per frame "
-                "%.1f ms in all, %.1f ms on the calling thread; resident %.0f MB, peak %.0f MB\n",
-                frames, threads ? threads : "(default)", frames / wall, 1000.0 * cpu / frames,
+    std::printf("main menu, %d frames at 1024x768, LP_NUM_THREADS=%s, antialias %d, filter %d, shadows %d: "
+                "%.1f frames per second; CPU per frame %.1f ms in all, %.1f ms on the calling thread; resident "
+                "%.0f MB, peak %.0f MB\n",
+                frames, threads ? threads : "(default)", GameConfig.AntialiasLevel(), GameConfig.FilterLevel(),
+                GameConfig.ShadowsOn(), frames / wall, 1000.0 * cpu / frames,
                 1000.0 * mainCpu / frames, ResidentMb(), PeakResidentMb());
 
     std::size_t textureBytes = 0, kept = 0;
@@ -159,12 +175,7 @@ int main(int argc, char** argv) {
     const int timed = std::max(30, frames / 3);
     for (int n = 0; n < timed; ++n) MenuFrame();
     tvtest::SetPassTimings(false);
-    double total = 0;
-    for (const auto& p : tvtest::PassTimes()) total += p.ms;
-    std::printf("passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
-    for (const auto& p : tvtest::PassTimes())
-      std::printf("  %-15s %7.2f ms  %5.1f%%  (in %ld frames)\n", p.name.c_str(), p.ms / timed,
-                  total > 0 ? 100.0 * p.ms / total : 0.0, p.frames);
+    bench::PrintPassTimes(timed);
     if (!shot.empty()) tvtest::SaveScreenshot(shot);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "menu_bench: %s\n", e.what());

@@ -25,6 +25,7 @@
 #include <epoxy/gl.h>
 
 #include "TV3D.h"
+#include "../PassReport.h"
 #include "TestSeams.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -281,11 +282,7 @@ int main(int argc, char** argv) {
     const int timed = std::max(30, frames / 3);
     for (int n = 0; n < timed; ++n) frame(n);
     tvtest::SetPassTimings(false);
-    double total = 0;
-    for (const auto& p : tvtest::PassTimes()) total += p.ms;
-    std::printf("passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
-    for (const auto& p : tvtest::PassTimes())
-      std::printf("  %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+    bench::PrintPassTimes(timed);
   }
   if (std::getenv("SHOT")) tvtest::SaveScreenshot(std::getenv("SHOT"));
   engine.reset();

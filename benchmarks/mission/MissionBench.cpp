@@ -4,8 +4,13 @@
 //                                      each mission of the campaign, GL renderer (ms)
 //   mission_bench frame gl [frames]    the first mission's frame at 1024 x 768 with the glow
 //                                      pass, the ship flying and firing at weapon level 10:
-//                                      frames per second (each frame finished before the next)
-//                                      and CPU ms per frame over all threads of the process
+//                                      frames per second (each frame finished before the next),
+//                                      CPU ms per frame over all threads of the process and on
+//                                      the drawing thread, then the render passes split by what
+//                                      they draw (landscape, scenery, enemies and boss, ship and
+//                                      shield, bullets and shots, powerups, particles, sky,
+//                                      shadows; 2D pictures, texts, boxes) with their draw calls,
+//                                      triangles, samples passed and pixels shaded
 //   mission_bench frame null [frames]  the same frame with the null renderer: CPU ms per frame
 //                                      of the game's own work (the engine's core included)
 //   mission_bench wave gl|null [frames]
@@ -13,6 +18,10 @@
 //                                      the first mission filled again as it frees, the ship
 //                                      firing at weapon level 10 through them, turrets and
 //                                      enemies firing, explosions and trails, the HUD
+//
+// Options after the others: --antialias N, --filter N, --shadows N set the configuration's
+// antialiasing level (0..4: off, 2x .. 16x), texture filter level (0..4) and shadows (0, 1)
+// for the frame and the wave, to measure what each setting costs.
 //
 // Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; LP_NUM_THREADS sets llvmpipe's
 // threads; SKV_BENCH_SHOT=FILE saves the last frame of `frame gl` or `wave gl` as a PNG, to compare the
@@ -25,12 +34,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 
+#include "../PassReport.h"
 #include "MissionDriver.h"
 #include "Paths.h"
 #include "uMain.h"
@@ -48,6 +59,32 @@ double ProcessCpuSeconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
+
+// CPU time of the calling thread: the game, the engine and the driver's work on the thread
+// that draws (vertex programs, triangle set-up), which the driver's shading threads wait for.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// The settings the options give, applied to the data set's configuration (-1: as it is).
+struct TSettings {
+  int antialias = -1, filter = -1, shadows = -1;
+  void Apply(TOptions& options) const {
+    options.config = [s = *this](TGameConfig& c) {
+      if (s.antialias >= 0) c.AntialiasLevel() = static_cast<std::uint8_t>(s.antialias);
+      if (s.filter >= 0) c.FilterLevel() = static_cast<std::uint8_t>(s.filter);
+      if (s.shadows >= 0) c.ShadowsOn() = static_cast<std::uint8_t>(s.shadows);
+    };
+  }
+  void Print() const {
+    std::printf("  settings: antialias level %s, filter level %s, shadows %s\n", Name(antialias).c_str(),
+                Name(filter).c_str(), Name(shadows).c_str());
+  }
+  static std::string Name(int v) { return v < 0 ? "(data set's)" : std::to_string(v); }
+};
+TSettings Settings;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -99,24 +136,34 @@ std::vector<tvtest::InputEvent> FlightInput(int frame) {
   return {tvtest::Mouse(512 + dx, 368 + dy), tvtest::Button(1, true), tvtest::Key(57, true)};
 }
 
+// What a mission object is, by the key the mission gives its mesh or actor.
+std::string KindOfObject(const std::string& key) {
+  auto starts = [&key](const char* prefix) { return key.rfind(prefix, 0) == 0; };
+  if (key == "Statek_TVM" || key == "Gracz_Shield") return "ship and shield";
+  if (starts("gracz_naboj")) return "bullets and shots";
+  if (starts("Przeciwnik_") || starts("Boss")) return "enemies and boss";
+  if (key.find("powerup") != std::string::npos) return "powerups";
+  return "scenery";
+}
+
 // Each render pass's share over a third of the run (at least 30 frames), with the GPU's work
-// finished at every change of pass; `frame(i)` runs the i-th of those frames.
+// finished at every change of pass and of the kind of thing drawn; `frame(i)` runs the i-th
+// of those frames. Per kind: milliseconds, draw calls, triangles, samples that passed the
+// depth test and pixels shaded, per frame; the pixels shaded over the frame's pixels are the
+// overdraw.
 template <class F>
 void PrintPassTimes(int frames, F frame) {
-  tvtest::SetPassTimings(true);
+  tvtest::SetPassTimings(true, KindOfObject);
   tvtest::ResetPassTimes();
   const int timed = std::max(30, frames / 3);
   for (int i = 0; i < timed; ++i) frame(i);
   tvtest::SetPassTimings(false);
-  double total = 0;
-  for (const auto& p : tvtest::PassTimes()) total += p.ms;
-  std::printf("  render passes, ms per frame over %d frames (%.2f ms in all):\n", timed, total / timed);
-  for (const auto& p : tvtest::PassTimes())
-    std::printf("    %-15s %7.2f ms  %5.1f%%\n", p.name.c_str(), p.ms / timed, total > 0 ? 100.0 * p.ms / total : 0.0);
+  bench::PrintPassTimes(timed);
 }
 
 int Frame(bool gl, int frames) {
   TOptions options;
+  Settings.Apply(options);
   options.renderer = gl ? tvcore::RendererKind::GL : tvcore::RendererKind::Null;
   options.frameMs = 16;
   TMissionDriver d(options);
@@ -131,7 +178,7 @@ int Frame(bool gl, int frames) {
     d.Frame(FlightInput(i));
   }
   int bullets = 0;
-  const double cpu0 = ProcessCpuSeconds();
+  const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) {
     PlayerState.WeaponLevel = 10;
@@ -140,7 +187,7 @@ int Frame(bool gl, int frames) {
     for (const TPlayerBullet& b : PlayerState.Bullets) bullets += b.Active != 0;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  const double cpu = ProcessCpuSeconds() - cpu0;
+  const double cpu = ProcessCpuSeconds() - cpu0, mainCpu = ThreadCpuSeconds() - main0;
   if (ScreenState != 200 || !d.Boxes().empty()) {
     std::fprintf(stderr, "the mission ended during the run\n");
     return 1;
@@ -148,9 +195,10 @@ int Frame(bool gl, int frames) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("mission frame, %s renderer, 1024 x 768, %d frames, LP_NUM_THREADS=%s\n", gl ? "GL" : "null", frames,
               threads ? threads : "(default)");
+  Settings.Print();
   if (gl) std::printf("  %.1f frames per second (each frame finished)\n", frames / seconds);
-  std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
-              1000 * cpu / frames);
+  std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads, %.2f ms on the drawing thread\n",
+              1000 * seconds / frames, 1000 * cpu / frames, 1000 * mainCpu / frames);
   std::printf("  %.1f player bullets in flight per frame on average\n", static_cast<double>(bullets) / frames);
   if (gl) PrintPassTimes(frames, [&d, frames](int i) {
     PlayerState.WeaponLevel = 10;
@@ -179,6 +227,7 @@ struct TCounts {
 
 int Wave(bool gl, int frames) {
   TOptions options;
+  Settings.Apply(options);
   options.renderer = gl ? tvcore::RendererKind::GL : tvcore::RendererKind::Null;
   options.frameMs = 16;
   TMissionDriver d(options);
@@ -202,7 +251,7 @@ int Wave(bool gl, int frames) {
     d.Frame(FlightInput(i));
   }
   TCounts counts;
-  const double cpu0 = ProcessCpuSeconds();
+  const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) {
     keep(150 + i);
@@ -214,7 +263,7 @@ int Wave(bool gl, int frames) {
     for (const TPlayerBullet& b : PlayerState.Bullets) counts.bullets += b.Active != 0;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  const double cpu = ProcessCpuSeconds() - cpu0;
+  const double cpu = ProcessCpuSeconds() - cpu0, mainCpu = ThreadCpuSeconds() - main0;
   if (ScreenState != 200 || !d.Boxes().empty()) {
     std::fprintf(stderr, "the mission ended during the run\n");
     return 1;
@@ -222,9 +271,10 @@ int Wave(bool gl, int frames) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("mission frame in the thick of a wave, %s renderer, 1024 x 768, %d frames, LP_NUM_THREADS=%s\n",
               gl ? "GL" : "null", frames, threads ? threads : "(default)");
+  Settings.Print();
   if (gl) std::printf("  %.1f frames per second (each frame finished)\n", frames / seconds);
-  std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads\n", 1000 * seconds / frames,
-              1000 * cpu / frames);
+  std::printf("  %.2f ms per frame wall, %.2f ms CPU per frame over all threads, %.2f ms on the drawing thread\n",
+              1000 * seconds / frames, 1000 * cpu / frames, 1000 * mainCpu / frames);
   std::printf("  on average per frame: %.1f enemies, %.1f enemy and turret shots, %.1f player bullets; %d killed\n",
               counts.enemies / frames, counts.shots / frames, counts.bullets / frames, EnemiesKilled);
   if (gl) PrintPassTimes(frames, [&d, &keep, frames](int i) {
@@ -241,6 +291,19 @@ int Wave(bool gl, int frames) {
 int main(int argc, char** argv) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The settings' options, taken out of the arguments.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--antialias" || a == "--filter" || a == "--shadows") && i + 1 < argc) {
+      const int v = std::atoi(argv[++i]);
+      (a == "--antialias" ? Settings.antialias : a == "--filter" ? Settings.filter : Settings.shadows) = v;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   const std::string what = argc > 1 ? argv[1] : "";
   try {
     if (what == "start") return Start(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
@@ -258,6 +321,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: mission_bench start [repeats] | frame gl|null [frames] | wave gl|null [frames]\n");
+  std::fprintf(stderr,
+               "usage: mission_bench start [repeats] | frame gl|null [frames] | wave gl|null [frames]\n"
+               "       [--antialias N] [--filter N] [--shadows N]\n");
   return 2;
 }

@@ -216,13 +216,20 @@ void SaveScreenshot(const std::string& pngPath) {
     throw ETVError("Screenshot: cannot write \"" + pngPath + "\"");
 }
 
-void SetPassTimings(bool on) { tvcore::GlobalSettings().passTimings = on; }
+void SetPassTimings(bool on, std::function<std::string(const std::string& key)> drawKind) {
+  tvcore::GlobalSettings().passTimings = on;
+  tvcore::GlobalSettings().drawKind = std::move(drawKind);
+}
 
 std::vector<PassTime> PassTimes() {
   std::vector<PassTime> out;
   auto* c = tvcore::CurrentOrNull();
   if (c && c->renderer)
-    for (const auto& p : c->renderer->PassTimes()) out.push_back({p.Name, p.Ms, p.Frames});
+    for (const auto& p : c->renderer->PassTimes()) {
+      PassTime t{p.Name, p.Ms, p.Frames, p.Draws, p.Triangles, p.Samples, p.Shaded, {}};
+      for (const auto& k : p.Kinds) t.kinds.push_back({k.Kind, k.Ms, k.Draws, k.Triangles, k.Samples, k.Shaded});
+      out.push_back(std::move(t));
+    }
   return out;
 }
 

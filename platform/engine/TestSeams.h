@@ -93,14 +93,24 @@ void SaveScreenshot(const std::string& pngPath);
 
 // Pass timing of the GL renderer (benchmarks): while on, the renderer waits for the GPU at
 // every change of pass (glow pass, blur, main pass, glow composite, 2D, to the window) and
-// adds up each pass's milliseconds. PassTimes reads the sums of the current engine's
-// renderer since the last ResetPassTimes.
+// adds up each pass's milliseconds. Within a pass it does the same at every change of the
+// kind of thing drawn (landscape, sky, particles, objects; `drawKind` names the kind of an
+// object from its key) and counts each kind's draw calls, triangles, samples that passed the
+// depth test and pixels shaded. PassTimes reads the sums of the current engine's renderer
+// since the last ResetPassTimes.
+struct KindTime {
+  std::string kind;
+  double ms = 0;
+  std::uint64_t draws = 0, triangles = 0, samples = 0, shaded = 0;
+};
 struct PassTime {
   std::string name;
   double ms = 0;
   long frames = 0;
+  std::uint64_t draws = 0, triangles = 0, samples = 0, shaded = 0;
+  std::vector<KindTime> kinds;
 };
-void SetPassTimings(bool on);
+void SetPassTimings(bool on, std::function<std::string(const std::string& key)> drawKind = {});
 std::vector<PassTime> PassTimes();
 void ResetPassTimes();
 

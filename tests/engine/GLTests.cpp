@@ -237,28 +237,68 @@ TEST_P(GLWindowTest, FadeOutDarkensTheLastPicture) {
   ExpectNear(At(500, 500), {255, 255, 255, 255}, 1);
 }
 
-// Antialiasing (set before the display opens) smooths edges that cut through pixels; without
-// it a pixel is either in or out.
-TEST_F(GLEngineTest, AntialiasingSmoothsEdges) {
+// Antialiasing (set before the display opens) smooths the edges of 3D objects that cut
+// through pixels; without it a pixel is either in or out. The 2D pictures drawn over the 3D
+// steps keep one sample per pixel: they have no such edges to smooth.
+TEST_F(GLEngineTest, AntialiasingSmoothsTheEdgesOf3DObjects) {
   auto screen = CoTVScreen2DImmediate();
-  TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
-  auto edgeValue = [&](int samples) {
+  const TVColour white = CoTVGlobals()->MakeColour(1, 1, 1, 1);
+  // Pixels of one row across a tilted white box on black that are neither black nor white,
+  // and the value of a pixel on the edge of a 2D box drawn after it.
+  auto edges = [&](int samples) {
     engine.reset();
     engine = CoTVEngine();
     engine->SetAntialiasing(samples ? -1 : 0, samples);
     engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
+    auto scene = CoTVScene();
+    scene->SetViewFrustum(45, 4000);
+    scene->SetBackgroundColour(0, 0, 0, 1);
+    scene->SetCamera(0, 0, 0, 0, 0, 100);
+    auto box = scene->CreateMesh("tilted");
+    box->CreateBox(20, 20, 20, 0);
+    box->SetLightingMode(0, -1, -1);
+    box->SetColour(CoTVGlobals()->MakeColour(1, 1, 1, 1), -1);
+    box->SetPosition(0, 0, 100);
+    box->SetRotation(0, 0, 30);
     engine->ClearFrame(0);
+    scene->RenderScene(-1);
     screen->DrawShadedBox(100.5f, 100, 200, 200.5f, white, white, white, white);
     engine->PresentFrame();
     Read();
-    return At(100, 150)[0];
+    int between = 0;
+    for (int x = 0; x < 1024; ++x) {
+      const int v = At(x, 384)[0];
+      between += v > 20 && v < 235;
+    }
+    return std::pair<int, int>{between, At(100, 150)[0]};
   };
-  int plain = edgeValue(0);
-  EXPECT_TRUE(plain == 0 || plain == 255) << plain;
-  int smooth = edgeValue(4);
-  EXPECT_GT(smooth, 40);
-  EXPECT_LT(smooth, 215);
-  ExpectNear(At(150, 150), {255, 255, 255, 255}, 1);
+  const auto [plainBetween, plain2D] = edges(0);
+  EXPECT_EQ(plainBetween, 0);
+  EXPECT_TRUE(plain2D == 0 || plain2D == 255) << plain2D;
+  const auto [smoothBetween, smooth2D] = edges(4);
+  if (engine->GetAntialiasing() == 0) GTEST_SKIP() << "the machine gives no antialiasing";
+  EXPECT_GE(smoothBetween, 2);
+  EXPECT_EQ(smooth2D, plain2D);
+  ExpectNear(At(512, 384), {255, 255, 255, 255}, 1);
+}
+
+// A request for samples the machine does not give takes the most it gives below the request,
+// never more (each sample costs as much as a pixel); below the fewest it gives, none.
+TEST_F(GLEngineTest, AntialiasingTakesTheMostSamplesNotAboveTheRequest) {
+  for (int asked : {2, 4, 8, 16}) {
+    engine.reset();
+    engine = CoTVEngine();
+    engine->SetAntialiasing(-1, asked);
+    engine->InitDisplay(1024, 768, 32, -1, -1, 4, 0.0f, window);
+    GLint count = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    std::vector<GLint> counts(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, count, counts.data());
+    int expected = 0;
+    for (GLint c : counts)
+      if (c > 1 && c <= asked) expected = std::max(expected, static_cast<int>(c));
+    EXPECT_EQ(engine->GetAntialiasing(), expected) << asked << " asked";
+  }
 }
 
 // The texture filter level acts: point sampling keeps texels hard, bilinear blends them.

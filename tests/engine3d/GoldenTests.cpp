@@ -1,7 +1,10 @@
 // A small 3D scene drawn by the GL renderer on SDL's offscreen driver, compared with the
 // reference picture kept in golden/: terrain, sky box, fog, a lit mesh, particles, glow.
-// SKV_UPDATE_GOLDEN=1 writes the picture drawn as the new reference.
+// SKV_UPDATE_GOLDEN=1 writes the picture drawn as the new reference. Smaller scenes show, in
+// their pixels and in what the pass timer counted, how the renderer draws each part: what it
+// leaves out, what it shades at a lower resolution, what it draws in one pass.
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <array>
 #include <cmath>
@@ -39,6 +42,13 @@ std::string Picture(const std::filesystem::path& dir, const std::string& name, i
   return file;
 }
 
+// Whether the frame is drawn on the processor, where particles that cover it many times over
+// are shaded at a lower resolution.
+bool SoftwareRasteriser() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+}
+
 class GoldenSceneTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -61,6 +71,7 @@ protected:
     std::filesystem::remove_all(dir);
     tvtest::UseRenderer(tvcore::RendererKind::Default);
     tvtest::SetFixedFrameTime(-1);
+    tvtest::SetPassTimings(false);
   }
   // The scene on a black background, the eye at the origin looking along +z.
   static std::shared_ptr<ITVScene> SceneLookingAlongZ() {
@@ -579,4 +590,567 @@ TEST_F(GoldenSceneTest, ParticlesFillingTheFrameAddUpAndHideBehindNearerObjects)
   EXPECT_NEAR(open[0], 102, 16) << Show(open);
   EXPECT_NEAR(other[0], open[0], 3) << Show(other);
   EXPECT_TRUE(Near(front, {255, 0, 0})) << Show(front);
+}
+
+namespace {
+
+// The last frame as read back (rows top down).
+struct Shot {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  std::array<int, 3> At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  template <class F>
+  int Count(F pred) const {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) n += pred(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+Shot TakeShot() {
+  Shot s;
+  EXPECT_TRUE(tvtest::ReadPixels(s.rgba, s.w, s.h));
+  return s;
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int MaxDifference(const Shot& a, const Shot& b) {
+  if (a.rgba.size() != b.rgba.size()) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    if (i % 4 != 3) most = std::max(most, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+  return most;
+}
+
+// Pixels whose channels add up to more than `by` less in `darker` than in `lighter`.
+int DarkerPixels(const Shot& lighter, const Shot& darker, int by) {
+  int n = 0;
+  for (int y = 0; y < lighter.h; ++y)
+    for (int x = 0; x < lighter.w; ++x) {
+      const auto l = lighter.At(x, y), d = darker.At(x, y);
+      n += (l[0] + l[1] + l[2]) - (d[0] + d[1] + d[2]) > by ? 1 : 0;
+    }
+  return n;
+}
+
+bool Red(const std::array<int, 3>& c) { return c[0] > 200 && c[1] < 40 && c[2] < 40; }
+bool Green(const std::array<int, 3>& c) { return c[1] > 200 && c[0] < 40 && c[2] < 40; }
+bool Blue(const std::array<int, 3>& c) { return c[2] > 200 && c[0] < 40 && c[1] < 40; }
+
+// The named pass of the frames drawn since the pass times were last reset.
+tvtest::PassTime PassNamed(const std::string& name) {
+  for (const auto& p : tvtest::PassTimes())
+    if (p.name == name) return p;
+  ADD_FAILURE() << "no pass " << name;
+  return {};
+}
+
+// What one kind of thing drew in a pass (zeros where it drew nothing).
+tvtest::KindTime Drawn(const std::string& pass, const std::string& kind) {
+  for (const auto& k : PassNamed(pass).kinds)
+    if (k.kind == kind) return k;
+  tvtest::KindTime none;
+  none.kind = kind;
+  return none;
+}
+
+// Adds to `psys` an emitter that puts `count` squares of `size` units, all of one colour, at
+// `at` on the system's next update, and keeps them there (fading by a 25,000th a frame).
+void AddSquares(ITVParticleSystem& psys, ITVGlobals& globals, int texture, int count, float size,
+                const TVColourRecord& colour, bool additive, const TVVector& at) {
+  const int e = psys.CreateEmitter(0, count);
+  psys.SetEmitterRates(e, (static_cast<float>(count) + 0.5f) * 25.0f, 1000.0f);  // all in one 40 ms frame
+  psys.SetEmitterPower(e, 0);
+  psys.SetEmitterVector(e, globals.MakeVector(0, 0, 0));
+  psys.SetEmitterColour(e, colour);
+  psys.SetEmitterTexture(e, texture, size, additive ? -1 : 0, globals.MakeVector(size, size, size));
+  psys.SetEmitterPosition(e, at);
+}
+
+// A white particle picture, loaded.
+int WhiteParticle(ITVTextureFactory& textures, const std::filesystem::path& dir) {
+  const std::string file = Picture(dir, "white.bmp", 4, 4, [](int, int) { return std::array<int, 3>{255, 255, 255}; });
+  return textures.LoadTexture(file, "white_particle", -1, -1, 0, -1);
+}
+
+constexpr double kFramePixels = double(kWidth) * kHeight;
+// Screen pixels per unit of size at `distance` ahead of the eye (a 45-degree view).
+double PixelsPerUnit(double distance) { return (kHeight / 2.0) / std::tan(22.5 * M_PI / 180.0) / distance; }
+
+}  // namespace
+
+// A sky that opens a cleared frame is not drawn at all when a landscape drawn in the same
+// frame hides every pixel of the view; it is drawn, and shows, where the view reaches past the
+// landscape's edge or the eye is below the ground.
+TEST_F(GoldenSceneTest, TheSkyIsLeftOutWhenTheGroundHidesTheWholeView) {
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto atmosphere = CoTVAtmosphere();
+  auto scene = SceneLookingAlongZ();
+  scene->SetSceneColour(globals->MakeColour(1, 1, 1, 1), -1);
+  const std::string blueFile = Picture(dir, "blue.bmp", 4, 4, [](int, int) { return std::array<int, 3>{0, 0, 255}; });
+  const int blue = textures->LoadTexture(blueFile, "sky_blue", -1, -1, 0, -1);
+  atmosphere->SetSkyBoxTextures(blue, blue, blue, blue, blue, blue);
+  atmosphere->EnableSkyBox(-1);
+  const std::string flat = Picture(dir, "flat.bmp", 4, 4, [](int, int) { return std::array<int, 3>{0, 0, 0}; });
+  const std::string earth = Picture(dir, "earth.bmp", 4, 4, [](int, int) { return std::array<int, 3>{120, 90, 40}; });
+  auto ground = scene->CreateLandscape("ground");
+  ground->GenerateTerrain(flat, 4, 1, 1, 0, 0, 0, -1);
+  ground->SetTexture(textures->LoadTexture(earth, "earth", -1, -1, 0, -1), -1);
+  ground->SetScale(4, 1, 4);  // 1024 units square around the origin, at height 0
+  ground->SetPosition(-512, 0, -512);
+  tvtest::SetPassTimings(true);
+
+  struct Case {
+    const char* name;
+    std::array<float, 3> eye, look;
+    bool sky;
+  };
+  const Case cases[] = {
+      {"ground seen from above", {0, 150, -20}, {0, 0, 0}, false},
+      {"view past the ground's far edge", {0, 200, 300}, {0, 0, 500}, true},
+      {"eye below the ground", {0, -100, 0}, {0, -300, 50}, true},
+  };
+  for (const Case& c : cases) {
+    // Frames of the red background first: a pixel that nothing paints stays red.
+    scene->SetBackgroundColour(1, 0, 0, 1);
+    for (int k = 0; k < 2; ++k) {
+      engine->ClearFrame(0);
+      engine->PresentFrame();
+    }
+    scene->SetCamera(c.eye[0], c.eye[1], c.eye[2], c.look[0], c.look[1], c.look[2]);
+    tvtest::ResetPassTimes();
+    engine->ClearFrame(0);
+    atmosphere->RenderSky();
+    ground->Render();
+    engine->PresentFrame();
+    const Shot shot = TakeShot();
+    const tvtest::KindTime sky = Drawn("main pass", "sky");
+    const int skyPixels = shot.Count(Blue);
+    EXPECT_EQ(shot.Count(Red), 0) << c.name << ": pixels left unpainted";
+    if (c.sky) {
+      EXPECT_EQ(sky.draws, 6u) << c.name << ": one draw for each face";
+      EXPECT_GT(skyPixels, kWidth * kHeight / 10) << c.name;
+      EXPECT_NEAR(double(sky.samples), skyPixels, skyPixels / 100.0) << c.name;
+    } else {
+      EXPECT_EQ(sky.draws, 0u) << c.name;
+      EXPECT_EQ(skyPixels, 0) << c.name;
+    }
+  }
+}
+
+// Particles that cover the frame many times over are shaded at a lower resolution: half of
+// each side, or a quarter where they cover it more than twice over; then one pass over the
+// part of the frame they reach adds them. Particles covering less than
+// half of the frame are shaded at its own resolution. They show alike either way.
+TEST_F(GoldenSceneTest, ParticlesCoveringTheFrameManyTimesOverAreShadedAtALowerResolution) {
+  if (!SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto scene = SceneLookingAlongZ();
+  const int white = WhiteParticle(*textures, dir);
+  struct Case {
+    const char* name;
+    int layers;
+    double side;  // of a square on the screen, in pixels
+    int divisor;  // frame pixels along a side for each pixel shaded
+  };
+  const Case cases[] = {
+      {"a spark over a twentieth of the frame", 1, 50, 1},
+      {"one square just larger than the frame", 1, 280, 2},
+      {"twenty squares over the frame", 20, 480, 4},
+  };
+  tvtest::SetPassTimings(true);
+  int made = 0;
+  for (const Case& c : cases) {
+    auto psys = scene->CreateParticleSystem("squares" + std::to_string(++made));
+    const float share = 0.4f / static_cast<float>(c.layers);  // all layers: 0.4 of white
+    AddSquares(*psys, *globals, white, c.layers, static_cast<float>(c.side / PixelsPerUnit(300)),
+               globals->MakeColourRecord(share, share, share, 1), true, globals->MakeVector(0, 0, 300));
+    psys->UpdateParticles();
+    tvtest::ResetPassTimes();
+    engine->ClearFrame(0);
+    psys->RenderParticles();
+    engine->PresentFrame();
+    const Shot shot = TakeShot();
+    const int lit = shot.Count([](const std::array<int, 3>& p) { return p[0] > 0; });
+    EXPECT_NEAR(lit, std::min(c.side, double(kWidth)) * std::min(c.side, double(kHeight)), c.side * 4) << c.name;
+    EXPECT_EQ(shot.Count([](const std::array<int, 3>& p) { return p[0] > 0 && std::abs(p[0] - 102) > 6; }), 0)
+        << c.name << ": " << Show(shot.At(kWidth / 2, kHeight / 2));
+    const double d = c.divisor;
+    const double expected = c.layers * lit / (d * d) + (c.divisor > 1 ? kFramePixels : 0.0);
+    EXPECT_NEAR(double(Drawn("main pass", "particles").samples), expected, expected * 0.03) << c.name;
+  }
+}
+
+// The same inside a render surface whose glow the frame shows: the layers still add up at the
+// surface's lower resolution and stay hidden behind a nearer object drawn into the surface,
+// and the glow shows them.
+TEST_F(GoldenSceneTest, ParticlesFillingAGlowSurfaceAddUpHideBehindNearerObjectsAndShowInTheGlow) {
+  if (!SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto glow = CoTVGraphicEffect();
+  auto scene = SceneLookingAlongZ();
+  const int white = WhiteParticle(*textures, dir);
+  auto box = scene->CreateMesh("near");
+  box->CreateBox(60, 60, 60, 0);
+  box->SetLightingMode(0, -1, -1);
+  box->SetColour(globals->MakeColour(0, 0, 0, 1), -1);
+  box->SetPosition(0, 0, 150);
+  box->Enable(0);  // drawn only into the surface
+  auto psys = scene->CreateParticleSystem("fill");
+  AddSquares(*psys, *globals, white, 20, 600, globals->MakeColourRecord(0.02f, 0.02f, 0.02f, 1), true,
+             globals->MakeVector(0, 0, 300));
+  psys->UpdateParticles();
+  auto surface = scene->CreateRenderSurface(1024, 1024, -1, 0);  // drawn at 256 x 256
+  glow->SetGlowSurface(surface);
+  glow->SetGlowParams(globals->MakeColourRecord(1, 1, 1, 1), 1.0f, 0.8f);
+  tvtest::SetPassTimings(true);
+  surface->BeginSurface(0);
+  box->Enable(-1);
+  box->Render();
+  box->Enable(0);
+  psys->RenderParticles();
+  surface->EndSurface();
+  glow->UpdateGlow();
+  engine->ClearFrame(0);
+  glow->DrawGlow();
+  engine->PresentFrame();
+  // Twenty layers of 0.02 each, blurred where they are even: the glow adds 0.4 of white.
+  const std::array<int, 3> open = PixelAt(30, 30), other = PixelAt(kWidth - 30, kHeight - 30),
+                           behind = PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(open[0], 102, 16) << Show(open);
+  EXPECT_NEAR(other[0], open[0], 3) << Show(other);
+  EXPECT_LT(behind[0], 12) << Show(behind);
+  // A quarter of each side: 20 layers of a sixteenth of the surface, and a pass over it.
+  const double surfacePixels = 256.0 * 256.0;
+  EXPECT_LT(double(Drawn("glow pass", "particles").samples), 3 * surfacePixels);
+}
+
+// Particles shaded at a lower resolution and the glow added right after them over the same
+// frame go onto the frame in one pass: each pixel is the frame behind them times what shows
+// through the smoke, plus the particles' light, plus the glow. Only the names of the calls
+// may stand between the two; a 2D picture drawn between them lies over the particles and
+// under the glow.
+TEST_F(GoldenSceneTest, LowResolutionParticlesAndTheGlowRightAfterThemAreAddedInOnePass) {
+  if (!SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto glow = CoTVGraphicEffect();
+  auto screen = CoTVScreen2DImmediate();
+  auto scene = SceneLookingAlongZ();
+  scene->SetBackgroundColour(0.4f, 0.2f, 0.6f, 1);
+  const int white = WhiteParticle(*textures, dir);
+  // Smoke that lets half of what lies behind it through, then fire, each a square over the
+  // whole frame (together near nine times its pixels: shaded at a quarter of each side).
+  auto psys = scene->CreateParticleSystem("explosion");
+  const TVVector at = globals->MakeVector(0, 0, 300);
+  AddSquares(*psys, *globals, white, 1, 600, globals->MakeColourRecord(0.2f, 0.2f, 0.2f, 0.5f), false, at);
+  AddSquares(*psys, *globals, white, 1, 600, globals->MakeColourRecord(0.4f, 0.2f, 0.0f, 0.5f), true, at);
+  psys->UpdateParticles();
+  // The glow of a grey box over the left half of the frame, top to bottom.
+  auto box = scene->CreateMesh("glowing");
+  box->CreateBox(120, 180, 2, 0);
+  box->SetLightingMode(0, -1, -1);
+  box->SetColour(globals->MakeColour(0.2f, 0.2f, 0.2f, 1), -1);
+  box->SetPosition(-60, 0, 200);
+  box->Enable(0);
+  auto surface = scene->CreateRenderSurface(1024, 1024, -1, 0);
+  glow->SetGlowSurface(surface);
+  glow->SetGlowParams(globals->MakeColourRecord(1, 1, 1, 1), 1.0f, 0.8f);
+  const TVColour green = globals->MakeColour(0, 0.4f, 0, 1);
+  auto frame = [&](bool pictureBetween) {
+    surface->BeginSurface(0);
+    box->Enable(-1);
+    box->Render();
+    box->Enable(0);
+    surface->EndSurface();
+    glow->UpdateGlow();
+    engine->ClearFrame(0);
+    psys->RenderParticles();
+    if (pictureBetween) screen->DrawFilledBox(0, 140, kWidth, kHeight, green);
+    glow->DrawGlow();
+    engine->PresentFrame();
+  };
+  // In 0..1: behind 0.5 of the background shows through the smoke; the smoke adds 0.2 * 0.5,
+  // the fire (0.4, 0.2, 0) * 0.5; the glow 0.2.
+  const std::array<double, 3> particles{0.4 * 0.5 + 0.1 + 0.2, 0.2 * 0.5 + 0.1 + 0.1, 0.6 * 0.5 + 0.1};
+  const double glowLight = 0.2;
+  auto level = [](double v) { return static_cast<int>(std::lround(v * 255.0)); };
+  struct Spot {
+    const char* name;
+    int x, y;
+    bool inGlow, underPicture;
+  };
+  const Spot spots[] = {{"in the glow", 40, 60, true, false},
+                        {"beside the glow", 200, 60, false, false},
+                        {"in the glow, where the picture is", 40, 170, true, true},
+                        {"beside the glow, where the picture is", 200, 170, false, true}};
+  for (const bool timed : {false, true}) {
+    tvtest::SetPassTimings(timed);
+    for (const bool pictureBetween : {false, true}) {
+      tvtest::ResetPassTimes();
+      frame(pictureBetween);
+      const std::string how =
+          std::string(timed ? "timed, " : "") + (pictureBetween ? "a picture between" : "nothing between");
+      for (const Spot& s : spots) {
+        const bool picture = pictureBetween && s.underPicture;
+        const std::array<double, 3> base = picture ? std::array<double, 3>{0, 0.4, 0} : particles;
+        std::array<int, 3> want;
+        for (int k = 0; k < 3; ++k) want[k] = level(base[k] + (s.inGlow ? glowLight : 0.0));
+        const std::array<int, 3> got = PixelAt(s.x, s.y);
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(got[k], want[k], 4) << how << ", " << s.name << ": " << Show(got) << " where " << Show(want)
+                                          << " was expected";
+      }
+      if (!timed) continue;
+      // Added with the glow, the particles cost the frame one pass (in the glow's), besides
+      // their own samples at a sixteenth of the frame; added on their own, a pass of their own.
+      const double particlesOwn = double(Drawn("main pass", "particles").samples);
+      const double composite = double(PassNamed("glow composite").samples);
+      if (!pictureBetween) {
+        EXPECT_LT(particlesOwn, 0.5 * kFramePixels) << how;
+        EXPECT_GE(composite, kFramePixels) << how;
+        EXPECT_LT(composite, 1.1 * kFramePixels) << how;
+      } else {
+        EXPECT_GE(particlesOwn, kFramePixels) << how;
+      }
+    }
+  }
+}
+
+// When every object receiving the shadows is drawn earlier in the same run of 3D steps as the
+// shadow pass, the receivers are drawn darkened where the casters hide them from the light,
+// in their own pass, and not drawn a second time. The picture is the one the extra pass over
+// them gives (made here by a 2D step between the scene and the pass), for a receiver lit
+// beyond white too: the darkening applies to the colour as the picture holds it.
+TEST_F(GoldenSceneTest, ShadowsDrawnWithTheirReceiversLookAsTheExtraPassOverThemLooks) {
+  auto globals = CoTVGlobals();
+  auto textures = CoTVTextureFactory();
+  auto lights = CoTVLightEngine();
+  auto screen = CoTVScreen2DImmediate();
+  auto scene = CoTVScene();
+  scene->SetViewFrustum(45, 4000);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  scene->SetCamera(0, 300, -300, 0, 0, 0);
+  lights->CreateDirectionalLight(globals->MakeVector(0.4f, -1, 0.2f), 1, 1, 1, "sun", 1.0f);
+  const std::string flat = Picture(dir, "flat.bmp", 4, 4, [](int, int) { return std::array<int, 3>{0, 0, 0}; });
+  const std::string checker = Picture(dir, "checker.bmp", 8, 8, [](int x, int y) {
+    return ((x / 2 + y / 2) % 2) ? std::array<int, 3>{200, 180, 150} : std::array<int, 3>{90, 110, 70};
+  });
+  const int checkerTexture = textures->LoadTexture(checker, "checker", -1, -1, 0, -1);
+  tvtest::SetPassTimings(true, [](const std::string& key) { return key == "floor" || key == "caster" ? key : ""; });
+
+  struct Case {
+    const char* name;
+    bool landscape;  // else a mesh floor
+    bool lit;
+    float ambient;
+    std::array<float, 3> colour;
+  };
+  const Case cases[] = {
+      {"textured ground", true, true, 0.2f, {1, 1, 1}},
+      {"unlit floor", false, false, 0.0f, {0.8f, 0.8f, 0.8f}},
+      {"floor lit beyond white", false, true, 0.6f, {0.9f, 0.8f, 0.7f}},
+  };
+  for (const Case& c : cases) {
+    scene->ClearSceneA();
+    scene->ClearSceneD();
+    scene->SetSceneColour(globals->MakeColour(c.ambient, c.ambient, c.ambient, 1), -1);
+    std::shared_ptr<ITVLandscape> ground;
+    std::shared_ptr<ITVMesh> floor;
+    if (c.landscape) {
+      ground = scene->CreateLandscape("ground");
+      ground->GenerateTerrain(flat, 4, 1, 1, 0, 0, 0, -1);
+      ground->SetTexture(checkerTexture, -1);
+      ground->SetTextureScale(8, 8, -1);
+      ground->SetScale(4, 1, 4);
+      ground->SetPosition(-512, 0, -512);
+    } else {
+      floor = scene->CreateMesh("floor");
+      floor->CreateBox(800, 2, 800, 0);
+      floor->SetPosition(0, -1, 0);
+      floor->SetLightingMode(c.lit ? 2 : 0, -1, -1);
+      floor->SetColour(globals->MakeColour(c.colour[0], c.colour[1], c.colour[2], 1), -1);
+      floor->SetShadowFlags(0, -1);
+    }
+    auto caster = scene->CreateMesh("caster");
+    caster->CreateBox(60, 20, 60, 0);
+    caster->SetPosition(0, 100, 0);
+    caster->SetLightingMode(0, -1, -1);
+    caster->SetColour(globals->MakeColour(0.3f, 0.3f, 0.9f, 1), -1);
+    caster->SetShadowFlags(-1, 0);
+    enum Pass { None, Folded, Extra };
+    auto draw = [&](Pass pass) {
+      tvtest::ResetPassTimes();
+      engine->ClearFrame(0);
+      if (ground) ground->Render();
+      if (floor) floor->Render();
+      caster->Render();
+      if (pass == Extra) screen->DrawFilledBox(0, 0, 1, 1, globals->MakeColour(0, 0, 0, 0));
+      if (pass != None) scene->RenderExtraPass();
+      engine->PresentFrame();
+      return TakeShot();
+    };
+    const std::string receiverKind = c.landscape ? "landscape" : "floor";
+    const Shot plain = draw(None);
+    const Shot folded = draw(Folded);
+    const tvtest::KindTime foldedShadows = Drawn("main pass", "shadows");
+    const Shot extra = draw(Extra);
+    const tvtest::KindTime extraShadows = Drawn("main pass", "shadows");
+    const std::uint64_t receiverTriangles = Drawn("main pass", receiverKind).triangles;
+    // The shadow map takes the caster's 12 triangles; the extra pass draws the receiver again.
+    EXPECT_EQ(foldedShadows.triangles, 12u) << c.name;
+    EXPECT_GT(receiverTriangles, 0u) << c.name;
+    EXPECT_EQ(extraShadows.triangles, 12u + receiverTriangles) << c.name;
+    EXPECT_GT(DarkerPixels(plain, extra, 60), 200) << c.name << ": no shadow to compare";
+    EXPECT_LE(MaxDifference(folded, extra), 2) << c.name;
+    if (c.lit && !c.landscape) {
+      const std::array<int, 3> lit = plain.At(kWidth / 2, kHeight - 10);
+      EXPECT_EQ(lit, (std::array<int, 3>{255, 255, 255})) << c.name << ": " << Show(lit);
+    }
+  }
+}
+
+// A caster whose shadow cannot fall on anything in view is left out of the shadow map, and
+// the picture is the one without a shadow pass; a caster outside the view whose shadow falls
+// into it is drawn into the map, and its shadow shows.
+TEST_F(GoldenSceneTest, CastersWhoseShadowMissesTheViewAreLeftOutOfTheShadowMap) {
+  auto globals = CoTVGlobals();
+  auto lights = CoTVLightEngine();
+  auto scene = CoTVScene();
+  scene->SetViewFrustum(45, 4000);
+  scene->SetBackgroundColour(0, 0, 0, 1);
+  scene->SetCamera(0, 300, -300, 0, 0, 0);
+  // The light falls at 45 degrees toward +x: a shadow lies as far to the right as its caster
+  // stands high.
+  lights->CreateDirectionalLight(globals->MakeVector(1, -1, 0), 1, 1, 1, "sun", 1.0f);
+  const std::string flat = Picture(dir, "flat.bmp", 4, 4, [](int, int) { return std::array<int, 3>{0, 0, 0}; });
+  auto ground = scene->CreateLandscape("ground");
+  ground->GenerateTerrain(flat, 4, 1, 1, 0, 0, 0, -1);
+  ground->SetScale(4, 1, 4);
+  ground->SetPosition(-512, 0, -512);
+  tvtest::SetPassTimings(true);
+
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 3>> casters;
+    int reaching;  // casters whose shadow can reach the view
+  };
+  const Case cases[] = {
+      {"in view", {{0, 60, 0}}, 1},
+      {"left of the view, shadow in it", {{-300, 300, 0}}, 1},
+      {"right of the view, shadow too", {{400, 100, -400}}, 0},
+      {"one of each", {{0, 60, 0}, {400, 100, -400}}, 1},
+  };
+  for (const Case& c : cases) {
+    scene->ClearSceneA();
+    std::vector<std::shared_ptr<ITVMesh>> casters;
+    for (const auto& p : c.casters) {
+      auto m = scene->CreateMesh("caster");
+      m->CreateBox(60, 20, 60, 0);
+      m->SetPosition(p[0], p[1], p[2]);
+      m->SetLightingMode(0, -1, -1);
+      m->SetColour(globals->MakeColour(0.3f, 0.3f, 0.9f, 1), -1);
+      m->SetShadowFlags(-1, 0);
+      casters.push_back(m);
+    }
+    auto draw = [&](bool shadows) {
+      tvtest::ResetPassTimes();
+      engine->ClearFrame(0);
+      ground->Render();
+      for (const auto& m : casters) m->Render();
+      if (shadows) scene->RenderExtraPass();
+      engine->PresentFrame();
+      return TakeShot();
+    };
+    const Shot plain = draw(false), shaded = draw(true);
+    EXPECT_EQ(Drawn("main pass", "shadows").triangles, 12u * c.reaching) << c.name;
+    if (c.reaching > 0)
+      EXPECT_GT(DarkerPixels(plain, shaded, 60), 100) << c.name << ": no shadow";
+    else
+      EXPECT_EQ(MaxDifference(plain, shaded), 0) << c.name;
+  }
+}
+
+// With a classifier the pass timer splits the main pass by the kind of thing drawn: copies of
+// one model go in one draw call with the model's triangles times the copies, the samples that
+// passed the depth test are the pixels the kind covers, and what the classifier does not name
+// keeps the renderer's own kind. Without pass timing nothing is counted.
+TEST_F(GoldenSceneTest, ThePassTimerCountsTheDrawsTrianglesAndSamplesOfEachKind) {
+  auto globals = CoTVGlobals();
+  auto screen = CoTVScreen2DImmediate();
+  auto scene = SceneLookingAlongZ();
+  ASSERT_TRUE(fixtures::Write(fixtures::CubeModel({1, 0, 0, 1}), (dir / "crate.tvm").string()));
+  auto crate = scene->CreateMesh("crate");  // 12 triangles, its faces turned away skipped
+  crate->LoadModel((dir / "crate.tvm").string(), -1, -1);
+  crate->SetLightingMode(0, -1, -1);
+  crate->SetScale(30, 30, 30);
+  crate->SetPosition(-70, 35, 200);
+  auto crate2 = crate->Duplicate("crate", -1);
+  crate2->SetPosition(-70, -35, 200);
+  auto crate3 = crate->Duplicate("crate", -1);
+  crate3->SetPosition(0, 35, 200);
+  auto ball = scene->CreateMesh("ball");
+  ball->CreateSphere(25, 8, 6);  // 8 x 6 x 2 triangles
+  ball->SetLightingMode(0, -1, -1);
+  ball->SetColour(globals->MakeColour(0, 1, 0, 1), -1);
+  ball->SetPosition(60, 0, 200);
+  auto lamp = scene->CreateMesh("lamp");
+  lamp->CreateBox(20, 20, 20, 0);
+  lamp->SetLightingMode(0, -1, -1);
+  lamp->SetColour(globals->MakeColour(0, 0, 1, 1), -1);
+  lamp->SetPosition(0, -40, 200);
+  auto frames = [&] {
+    tvtest::ResetPassTimes();
+    for (int f = 0; f < 2; ++f) {
+      engine->ClearFrame(0);
+      scene->RenderScene(-1);
+      screen->DrawFilledBox(4, 4, 20, 20, globals->MakeColour(1, 1, 1, 1));
+      engine->PresentFrame();
+    }
+  };
+  tvtest::SetPassTimings(true, [](const std::string& key) -> std::string {
+    return key == "crate" ? "crates" : key == "ball" ? "balls" : "";
+  });
+  frames();
+  const Shot shot = TakeShot();
+  struct Expected {
+    const char* pass;
+    const char* kind;
+    std::uint64_t draws, triangles;
+  };
+  const Expected expected[] = {
+      {"main pass", "crates", 2, 2 * 3 * 12},
+      {"main pass", "balls", 2, 2 * 96},
+      {"main pass", "meshes", 2, 2 * 12},
+      {"2D", "boxes and lines", 2, 2 * 2},
+  };
+  for (const Expected& e : expected) {
+    const tvtest::KindTime k = Drawn(e.pass, e.kind);
+    EXPECT_EQ(k.draws, e.draws) << e.pass << ", " << e.kind;
+    EXPECT_EQ(k.triangles, e.triangles) << e.pass << ", " << e.kind;
+  }
+  const tvtest::PassTime main = PassNamed("main pass");
+  EXPECT_EQ(main.frames, 2);
+  EXPECT_EQ(main.draws, 6u) << "draws of no kind counted in the main pass";
+  // Each pixel of a crate passes once; the ball shows its faces turned away too, behind.
+  const int crates = shot.Count(Red), balls = shot.Count(Green);
+  EXPECT_GT(crates, 3 * 30 * 30);
+  EXPECT_NEAR(double(Drawn("main pass", "crates").samples), 2.0 * crates, crates / 50.0);
+  EXPECT_GE(Drawn("main pass", "balls").samples, 2u * balls);
+  EXPECT_GT(balls, 1000);
+
+  tvtest::SetPassTimings(false);
+  frames();
+  for (const auto& p : tvtest::PassTimes()) {
+    EXPECT_EQ(p.frames, 0) << p.name;
+    EXPECT_EQ(p.draws + p.triangles + p.samples + p.shaded, 0u) << p.name;
+    EXPECT_TRUE(p.kinds.empty()) << p.name;
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide engine settings that tests and benchmarks change (see TestSeams.h).
 #include <functional>
+#include <string>
 
 namespace tvcore {
 
@@ -14,6 +15,10 @@ struct Settings {
   // The GL renderer finishes the GPU's work at every change of pass and adds up each pass's
   // time (for benchmarks: it makes frames slower).
   bool passTimings = false;
+  // With pass timings on: the kind of object (a name of the benchmark's choosing) that a
+  // mesh or actor is, from its key, so that each pass is timed per kind; an empty name (or
+  // no function) leaves the renderer's own kinds.
+  std::function<std::string(const std::string& key)> drawKind;
   // Called at the end of every PresentFrame, after the frame was shown and the window's
   // events pumped (the test seams take the next frame of scripted input here).
   std::function<void()> afterPresent;

@@ -47,15 +47,21 @@ TerrainData::TerrainData(const uint8_t* grey, int w, int h, const TerrainParams&
       TerrainChunk chunk;
       chunk.FirstIndex = static_cast<uint32_t>(Idx.size());
       float lo = std::numeric_limits<float>::max(), hi = -lo;
-      for (int j = cz * n; j < (cz + 1) * n; ++j)
+      for (int j = cz * n; j < (cz + 1) * n; ++j) {
+        float rowLo = std::numeric_limits<float>::max(), rowHi = -rowLo;
         for (int i = cx * n; i < (cx + 1) * n; ++i) {
           const uint32_t a = static_cast<uint32_t>(j * NX + i), b = a + 1, c = a + NX, d = c + 1;
           for (uint32_t k : {a, c, b, b, c, d}) {
             Idx.push_back(k);
-            lo = std::min(lo, Verts[k].Position.y);
-            hi = std::max(hi, Verts[k].Position.y);
+            rowLo = std::min(rowLo, Verts[k].Position.y);
+            rowHi = std::max(rowHi, Verts[k].Position.y);
           }
         }
+        chunk.RowHeights.emplace_back(rowLo, rowHi);
+        lo = std::min(lo, rowLo);
+        hi = std::max(hi, rowHi);
+      }
+      chunk.RowIndexCount = static_cast<uint32_t>(n) * 6;
       chunk.IndexCount = static_cast<uint32_t>(Idx.size()) - chunk.FirstIndex;
       chunk.Lo = P.Origin + glm::vec3(cx * n * Cell, 0.0f, cz * n * Cell);
       chunk.Hi = P.Origin + glm::vec3((cx + 1) * n * Cell, 0.0f, (cz + 1) * n * Cell);

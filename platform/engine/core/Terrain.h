@@ -28,11 +28,15 @@ struct TerrainVertex {
 };
 
 // One chunk's triangles (a run of Indices()) and its local bounds, for drawing only the
-// chunks in view.
+// chunks in view. A chunk's rows of cells (along x, one after another along z) follow one
+// another in the run, RowIndexCount indices each; RowHeights holds each row's lowest and
+// highest point, so that the rows outside the view can be left out too.
 struct TerrainChunk {
   uint32_t FirstIndex = 0;
   uint32_t IndexCount = 0;
   glm::vec3 Lo{0.0f}, Hi{0.0f};
+  uint32_t RowIndexCount = 0;
+  std::vector<glm::vec2> RowHeights;
 };
 
 class TerrainData {

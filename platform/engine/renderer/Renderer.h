@@ -54,11 +54,21 @@ public:
   virtual void MakeCurrent() {}
 
   // Milliseconds spent in each pass of the frames drawn while pass timing was on, in the
-  // order the passes come in a frame; empty when the renderer does not time passes.
+  // order the passes come in a frame; empty when the renderer does not time passes. Each
+  // pass is split by the kind of thing it drew, with the draw calls, triangles, samples that
+  // passed the depth test and pixels shaded (fragment program runs; 0 where the driver does
+  // not count them) of each kind.
+  struct KindTime {
+    std::string Kind;
+    double Ms = 0;
+    std::uint64_t Draws = 0, Triangles = 0, Samples = 0, Shaded = 0;
+  };
   struct PassTime {
     std::string Name;
     double Ms = 0;
     long Frames = 0;  // frames in which the pass ran
+    std::uint64_t Draws = 0, Triangles = 0, Samples = 0, Shaded = 0;
+    std::vector<KindTime> Kinds;
   };
   virtual std::vector<PassTime> PassTimes() const { return {}; }
   virtual void ResetPassTimes() {}

@@ -49,4 +49,10 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const s
   return p;
 }
 
+bool SoftwareRasteriser() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
 }  // namespace tvcore

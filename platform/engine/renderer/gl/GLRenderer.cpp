@@ -126,40 +126,47 @@ public:
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    // The picture: multisampled when antialiasing asks for samples (resolved when it is copied
-    // out), else a plain texture.
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    // The picture, a plain texture. With antialiasing the 3D steps are drawn into a
+    // multisampled picture of their own, resolved into the picture when they end (see
+    // EnterAntialiased): the 2D pictures and texts, which have no edges to smooth, cost a
+    // sample per pixel instead of one per sample.
+    samples_ = SupportedSamples(samples);
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &fboDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    if (samples_ > 1) {
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
-      glGenRenderbuffers(1, &fboColourMs_);
-      glBindRenderbuffer(GL_RENDERBUFFER, fboColourMs_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
-      glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples_);  // may round up
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColourMs_);
-    } else {
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-      glGenTextures(1, &fboColour_);
-      glBindTexture(GL_TEXTURE_2D, fboColour_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
-    }
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glGenTextures(1, &fboColour_);
+    glBindTexture(GL_TEXTURE_2D, fboColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColour_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw ETVError("InitDisplay: the frame buffer cannot be made");
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (samples_ > 1) {
+      glGenFramebuffers(1, &msFbo_);
+      glGenRenderbuffers(1, &msColour_);
+      glGenRenderbuffers(1, &msDepth_);
+      glBindRenderbuffer(GL_RENDERBUFFER, msColour_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+      glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples_);
+      glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
+      glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw ETVError("InitDisplay: the antialiased frame buffer cannot be made");
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) throw ETVError("InitDisplay: the frame buffers cannot be made");
     trash_ = std::make_shared<GLTrash>();
-    scene_ = std::make_unique<GLScene>(trash_);
+    scene_ = std::make_unique<GLScene>(trash_, timer_);
     direct_ = DirectDrawingUsable();
   }
 
@@ -186,7 +193,9 @@ public:
     trash_->Empty();
     glDeleteTextures(1, &white_);
     if (fboColour_) glDeleteTextures(1, &fboColour_);
-    if (fboColourMs_) glDeleteRenderbuffers(1, &fboColourMs_);
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColour_) glDeleteRenderbuffers(1, &msColour_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
     glDeleteRenderbuffers(1, &fboDepth_);
     glDeleteFramebuffers(1, &fbo_);
     if (outColour_) glDeleteTextures(1, &outColour_);
@@ -194,6 +203,7 @@ public:
     if (underColour_) glDeleteTextures(1, &underColour_);
     if (underFbo_) glDeleteFramebuffers(1, &underFbo_);
     if (firstLevelSampler_) glDeleteSamplers(1, &firstLevelSampler_);
+    timer_.DeleteQueries();
     stream_.reset();
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -247,7 +257,7 @@ public:
         if (const auto* g = std::get_if<GlowStep>(&s->Step); g && g->Draw && g->Strength > 0.0f)
           shownGlows.push_back(g->Surface);
     scene_->BeginFrame(std::move(shownGlows));
-    const bool direct = direct_ && samples_ <= 1 && WindowShowsPictureUnscaled() && RepaintsPicture(frame, core);
+    const bool direct = direct_ && WindowShowsPictureUnscaled() && RepaintsPicture(frame, core);
     if (!direct) TakePictureBack();
     lastDirect_ = drawingDirect_;
     drawingDirect_ = direct;
@@ -270,18 +280,32 @@ public:
     Begin2DState();
     overlay_.clear();
     onOverlay_ = false;
+    inMs_ = false;
+    inSurface3D_ = false;
     bool inSurface = false;
     // Whether nothing has been drawn into the frame since its last clear.
     bool afterClear = false;
     std::vector<const SceneCmd*> run;
     // Consecutive 3D steps go to the scene renderer together, so that it can draw repeated
-    // models in one call.
+    // models in one call. What the 3D steps leave waiting is finished before anything else is
+    // drawn (`more3D`: 3D steps follow).
+    // The passes of 3D steps are timed as the scene renderer reaches them, so that timing
+    // draws the same runs as not timing.
+    const std::function<void(const SceneCmd&)> timeStep = [&](const SceneCmd& s) {
+      if (const auto pass = ScenePass(s, inSurface); pass != timer_.Current() && !onOverlay_) timer_.Enter(pass);
+    };
     auto drawRun = [&] {
-      if (run.empty()) return;
-      scene_->Draw(run, core, textures_, afterClear);
-      afterClear = false;
-      run.clear();
-      Begin2DState();
+      bool drew = false;
+      if (!run.empty()) {
+        if (DrawsIntoFrame(run)) EnterAntialiased();
+        scene_->Draw(run, core, textures_, afterClear, timer_.On() ? timeStep : nullptr);
+        afterClear = false;
+        run.clear();
+        drew = true;
+      }
+      if (scene_->EndOf3D()) drew = true;
+      if (LeaveAntialiased()) drew = true;
+      if (drew) Begin2DState();
     };
     auto enter = [&](GLPassTimer::Pass pass) {
       if (!timer_.On() || pass == timer_.Current()) return;
@@ -291,8 +315,12 @@ public:
     };
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
       const DrawCommand& cmd = frame.commands[i];
-      if (const auto pass = PassOf(cmd, inSurface); pass != GLPassTimer::None && !onOverlay_) enter(pass);
-      if (!std::holds_alternative<SceneCmd>(cmd)) drawRun();
+      // The names of the calls that recorded the steps draw nothing: 3D steps on either side
+      // of them stay one run.
+      if (!std::holds_alternative<SceneCmd>(cmd) && !IsMarker(cmd)) {
+        if (const auto pass = PassOf(cmd); pass != GLPassTimer::None && !onOverlay_) enter(pass);
+        drawRun();
+      }
       if (auto* call = std::get_if<CallCmd>(&cmd)) {
         // The cursor and the fade go over the picture in the window, never into the picture:
         // what follows them is kept to be drawn there.
@@ -302,19 +330,32 @@ public:
         }
       } else if (auto* c = std::get_if<ClearCmd>(&cmd)) {
         Flush();
-        const bool colour = c->flag == 0 && !(i + 1 < frame.commands.size() && CoversFrame(frame.commands[i + 1], core));
+        const std::size_t next = NextDrawing(frame, i + 1);
+        const bool colour = c->flag == 0 && !(next < frame.commands.size() && CoversFrame(frame.commands[next], core));
         glClearColor(c->colour.r, c->colour.g, c->colour.b, c->colour.a);
         // In the window the whole buffer is cleared (a cheaper clear than one of a part) and
         // the bars around the picture made black again.
         glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (drawingDirect_ && colour) ClearBars(WindowPlace());
+        if (msFbo_) {
+          // The antialiased picture is cleared alike; a frame that a sky paints whole leaves
+          // nothing of the picture to carry into it.
+          glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+          glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+          glBindFramebuffer(GL_FRAMEBUFFER, drawingDirect_ ? 0 : fbo_);
+          if (c->flag == 0) msCurrent_ = true;
+        }
         afterClear = !onOverlay_;
       } else if (auto* q = std::get_if<QuadCmd>(&cmd)) {
         afterClear = false;
+        msCurrent_ = false;
+        Kind2D("pictures");
         GLuint tex = textures_.Get(core.Textures, q->texture, filter_);
         if (tex) Quad(tex, q->x1, q->y1, q->x2, q->y2, q->u1, q->v1, q->u2, q->v2, q->colours, SamplerFor(*q, core));
       } else if (auto* b = std::get_if<BoxCmd>(&cmd)) {
         afterClear = false;
+        msCurrent_ = false;
+        Kind2D("boxes and lines");
         if (b->kind == BoxCmd::Outline) {
           std::array<TVColour, 4> oc = b->colours;
           float x1 = std::min(b->x1, b->x2), x2 = std::max(b->x1, b->x2);
@@ -328,9 +369,13 @@ public:
         }
       } else if (auto* l = std::get_if<LineCmd>(&cmd)) {
         afterClear = false;
+        msCurrent_ = false;
+        Kind2D("boxes and lines");
         Line(*l);
       } else if (auto* t = std::get_if<TextCmd>(&cmd)) {
         afterClear = false;
+        msCurrent_ = false;
+        Kind2D("texts");
         Text(*t, core);
       } else if (auto* s = std::get_if<SceneCmd>(&cmd)) {
         Flush();
@@ -384,6 +429,18 @@ public:
   }
 
 private:
+  // A call's name recorded for the draw lists, which draws nothing itself (the cursor and the
+  // fade mark where the overlay begins).
+  static bool IsMarker(const DrawCommand& cmd) {
+    const auto* call = std::get_if<CallCmd>(&cmd);
+    return call && call->name != "Cursor" && call->name != "Fade";
+  }
+  // The first command from `i` on that is not a marker (the number of commands: none).
+  static std::size_t NextDrawing(const Frame& frame, std::size_t i) {
+    while (i < frame.commands.size() && IsMarker(frame.commands[i])) ++i;
+    return i;
+  }
+
   // Whether a command paints every pixel of the frame opaquely, so that clearing the colour
   // before it would be wasted: a sky box with all six pictures (drawn without depth or
   // blending) whose sides stand well beyond the near plane.
@@ -397,14 +454,33 @@ private:
     return std::min({h.x, h.y, h.z}) >= 2.0f * s->View->Near;
   }
 
+  // The most samples per pixel the machine gives a picture without going above `asked`
+  // (each sample is paid for in every pixel drawn); 0 when it gives none that few.
+  static int SupportedSamples(int asked) {
+    if (asked <= 1) return 0;
+    GLint count = 0;
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query"))
+      glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    if (count <= 0) {
+      // Without the list: the driver's own rounding is only known afterwards, so ask for no
+      // more than the most it has.
+      GLint most = 0;
+      glGetIntegerv(GL_MAX_SAMPLES, &most);
+      return std::min(asked, static_cast<int>(most)) > 1 ? std::min(asked, static_cast<int>(most)) : 0;
+    }
+    std::vector<GLint> counts(static_cast<std::size_t>(count));
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, count, counts.data());
+    int best = 0;
+    for (GLint c : counts)
+      if (c > 1 && c <= asked) best = std::max(best, static_cast<int>(c));
+    return best;
+  }
+
   // Drawing straight into the window pays on a software rasteriser only, and needs a window
   // buffer that such drivers keep after a swap (Mesa's llvmpipe and softpipe do) with a depth
   // buffer as fine as the picture's.
   static bool DirectDrawingUsable() {
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos)
-      return false;
+    if (!SoftwareRasteriser()) return false;
     GLint depth = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
@@ -483,8 +559,10 @@ private:
         if (call->name == "Cursor" || call->name == "Fade") return false;
         continue;
       }
-      if (const auto* c = std::get_if<ClearCmd>(&cmd))
-        return c->flag == 0 || (i + 1 < frame.commands.size() && CoversFrame(frame.commands[i + 1], core));
+      if (const auto* c = std::get_if<ClearCmd>(&cmd)) {
+        const std::size_t next = NextDrawing(frame, i + 1);
+        return c->flag == 0 || (next < frame.commands.size() && CoversFrame(frame.commands[next], core));
+      }
       return false;
     }
     return false;
@@ -560,20 +638,67 @@ private:
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  // The pass a command belongs to; `inSurface` follows the render surface's begin and end.
-  static GLPassTimer::Pass PassOf(const DrawCommand& cmd, bool& inSurface) {
-    if (const auto* s = std::get_if<SceneCmd>(&cmd)) {
-      if (const auto* surface = std::get_if<SurfaceStep>(&s->Step)) {
-        inSurface = surface->Begin;
-        return GLPassTimer::GlowPass;
-      }
-      if (const auto* g = std::get_if<GlowStep>(&s->Step))
-        return g->Draw ? GLPassTimer::GlowComposite : GLPassTimer::Blur;
-      return inSurface ? GLPassTimer::GlowPass : GLPassTimer::MainPass;
-    }
+  // The pass a command other than a 3D step belongs to.
+  static GLPassTimer::Pass PassOf(const DrawCommand& cmd) {
     if (std::holds_alternative<ClearCmd>(cmd)) return GLPassTimer::MainPass;
     if (std::holds_alternative<CallCmd>(cmd)) return GLPassTimer::None;
     return GLPassTimer::TwoD;
+  }
+  // The pass a 3D step belongs to; `inSurface` follows the render surface's begin and end.
+  static GLPassTimer::Pass ScenePass(const SceneCmd& s, bool& inSurface) {
+    if (const auto* surface = std::get_if<SurfaceStep>(&s.Step)) {
+      inSurface = surface->Begin;
+      return GLPassTimer::GlowPass;
+    }
+    if (const auto* g = std::get_if<GlowStep>(&s.Step)) return g->Draw ? GLPassTimer::GlowComposite : GLPassTimer::Blur;
+    return inSurface ? GLPassTimer::GlowPass : GLPassTimer::MainPass;
+  }
+
+  // Whether a run of 3D steps draws into the picture (and not only into render surfaces).
+  bool DrawsIntoFrame(const std::vector<const SceneCmd*>& run) {
+    bool draws = false;
+    for (const SceneCmd* cmd : run) {
+      if (const auto* surface = std::get_if<SurfaceStep>(&cmd->Step)) {
+        inSurface3D_ = surface->Begin;
+        continue;
+      }
+      if (const auto* g = std::get_if<GlowStep>(&cmd->Step); g && !g->Draw) continue;
+      if (!inSurface3D_) draws = true;
+    }
+    return draws;
+  }
+
+  // With antialiasing: the 3D steps that follow are drawn into the multisampled picture,
+  // which first takes what the picture holds unless it holds it already.
+  void EnterAntialiased() {
+    if (!msFbo_ || inMs_) return;
+    if (!msCurrent_) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, drawingDirect_ ? 0 : fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msFbo_);
+      glBlitFramebuffer(px_, py_, px_ + width_, py_ + height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glViewport(0, 0, width_, height_);
+    inMs_ = true;
+  }
+
+  // Resolves what the 3D steps drew into the picture; true when there was something.
+  bool LeaveAntialiased() {
+    if (!inMs_) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawingDirect_ ? 0 : fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, px_, py_, px_ + width_, py_ + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawingDirect_ ? 0 : fbo_);
+    inMs_ = false;
+    msCurrent_ = true;
+    return true;
+  }
+
+  // With pass timing on: what the following 2D commands draw.
+  void Kind2D(const char* kind) {
+    if (!timer_.On() || onOverlay_ || timer_.CurrentKind() == kind) return;
+    Flush();
+    timer_.Kind(kind);
   }
 
   void Begin2DState() {
@@ -632,6 +757,7 @@ private:
     glBindSampler(0, sampler);
     const std::size_t offset = stream_->Push(verts.data(), verts.size() * sizeof(Vertex), sizeof(Vertex));
     glDrawArrays(mode, static_cast<GLint>(offset / sizeof(Vertex)), static_cast<GLsizei>(verts.size()));
+    timer_.Draw(mode == GL_TRIANGLES ? verts.size() / 3 : 0);
     if (sampler) glBindSampler(0, 0);
   }
 
@@ -732,17 +858,7 @@ private:
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     ClearBars(place);
-    GLuint source = fbo_;
-    if (samples_ > 1 && scaled) {
-      // A multisampled picture is resolved at its own size before it can be scaled.
-      MakeOutput();
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      source = outFbo_;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!overlay_.empty()) {
@@ -786,9 +902,13 @@ private:
   GLuint program_ = 0, vao_ = 0, white_ = 0;
   std::unique_ptr<GLStream> stream_;
   GLint uScreen_ = -1, uTexture_ = -1;
-  GLuint fbo_ = 0, fboColour_ = 0, fboColourMs_ = 0, fboDepth_ = 0;  // the picture
+  GLuint fbo_ = 0, fboColour_ = 0, fboDepth_ = 0;  // the picture
   int samples_ = 0;
-  GLuint outFbo_ = 0, outColour_ = 0;  // screenshots; antialiased pictures before scaling
+  GLuint msFbo_ = 0, msColour_ = 0, msDepth_ = 0;  // the antialiased picture of the 3D steps
+  bool inMs_ = false;        // 3D steps are being drawn into it
+  bool msCurrent_ = false;   // it holds what the picture holds
+  bool inSurface3D_ = false; // the 3D steps so far left a render surface open
+  GLuint outFbo_ = 0, outColour_ = 0;  // screenshots with the cursor and the fade over them
   bool direct_ = false;            // frames may be drawn straight into the window
   bool drawingDirect_ = false;     // this frame is
   bool lastDirect_ = false;        // the frame before was
@@ -801,7 +921,6 @@ private:
   std::shared_ptr<GLTrash> trash_;
   GLTextures textures_;
   int filter_ = 1;  // the texture filter level of the last frame
-  std::unique_ptr<GLScene> scene_;
   std::vector<Vertex> verts_;
   GLuint batchTex_ = 0;
   GLenum batchMode_ = GL_TRIANGLES;
@@ -810,6 +929,7 @@ private:
   bool onOverlay_ = false;
   std::vector<OverlayBatch> overlay_;  // the last frame's cursor and fade
   GLPassTimer timer_;
+  std::unique_ptr<GLScene> scene_;  // after the timer, which it tells what it draws
   // The fences of the last two frames shown; fenceSlot_ holds the older one. A frame that
   // takes longer than the wait to draw no longer holds the next one back.
   static constexpr GLuint64 kFenceWaitNs = 1000000000;

@@ -7,17 +7,19 @@
 
 namespace tvcore {
 
-GLScene::GLScene(std::shared_ptr<GLTrash> trash) : trash_(std::move(trash)) {}
+GLScene::GLScene(std::shared_ptr<GLTrash> trash, GLPassTimer& timer) : trash_(std::move(trash)), timer_(timer) {}
 GLScene::~GLScene() = default;
 
 void GLScene::BeginFrame(std::vector<int> shownGlows) {
-  if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_);
+  if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_, timer_);
   renderer_->BeginFrame(std::move(shownGlows));
 }
 
+bool GLScene::EndOf3D() { return renderer_ && renderer_->EndOf3D(); }
+
 void GLScene::Draw(const std::vector<const SceneCmd*>& run, const CoreView& core, GLTextures& textures,
-                   bool afterClear) {
-  if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_);
+                   bool afterClear, const std::function<void(const SceneCmd&)>& beforeStep) {
+  if (!renderer_) renderer_ = std::make_unique<SceneRendererGL>(trash_, timer_);
   SceneRendererGL::Target target;
   GLint fbo = 0, vp[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
@@ -31,7 +33,7 @@ void GLScene::Draw(const std::vector<const SceneCmd*>& run, const CoreView& core
   renderer_->Draw(
       run, target,
       [&](int index) { return static_cast<unsigned>(textures.Get(core.Textures, index, core.TextureFilter)); },
-      afterClear);
+      afterClear, beforeStep);
 }
 
 }  // namespace tvcore

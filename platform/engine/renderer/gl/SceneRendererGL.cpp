@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "../../TVTypes.h"
 #include "../../core/Transform.h"
 #include "GLObjects.h"
+#include "GLPassTimer.h"
 #include "GLProgram.h"
 #include "GLStream.h"
 
@@ -33,10 +35,13 @@ constexpr std::size_t kFlushTriangles = 8000;
 
 // The object program comes in variants: SKINNED blends the vertex between joints, SHADOW
 // draws only depth (for the shadow map, seen from the light), RECEIVE darkens what the
-// shadow map says the light does not reach; LIGHTS is the number of lights the lit variants
-// add up, a constant so that the loop unrolls (llvmpipe runs vertex programs on the calling
-// thread, where a loop over a uniform count through indexed uniforms was measured to cost
-// that thread a quarter more time per frame). The alpha test stays a run-time choice in
+// shadow map says the light does not reach (drawn again over the object), SHADOWED draws the
+// object with that darkening in one pass, FOG blends toward the fog colour (a view without
+// fog takes the variant without it: every instruction of the pixel program counts on a
+// software rasteriser); LIGHTS is the number of lights the lit variants add up, a constant so
+// that the loop unrolls (llvmpipe runs vertex programs on the calling thread, where a loop
+// over a uniform count through indexed uniforms was measured to cost that thread a quarter
+// more time per frame). The alpha test stays a run-time choice in
 // every variant: llvmpipe was measured to shade a frame of this kind markedly slower with
 // programs that cannot drop pixels.
 const char* kObjectVS = R"(
@@ -55,7 +60,7 @@ uniform mat4 uJoints[64];
 #endif
 uniform vec2 uUVScale;
 uniform vec4 uColour;
-#ifdef RECEIVE
+#if defined(RECEIVE) || defined(SHADOWED)
 uniform mat4 uLightViewProj;
 out vec4 vLightPos;
 #endif
@@ -71,11 +76,12 @@ uniform vec4 uLightPos[LIGHTS];
 uniform vec3 uLightColour[LIGHTS];
 uniform float uLightRange[LIGHTS];
 #endif
-uniform bool uFog;
+#ifdef FOG
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
 out float vFog;
+#endif
 #endif
 out vec2 vUV;
 out vec4 vColour;
@@ -92,7 +98,7 @@ void main() {
   vec4 wp = w * vec4(aPos, 1.0);
   vUV = aUV * uUVScale;
   vColour = aColour * aTint;
-#ifdef RECEIVE
+#if defined(RECEIVE) || defined(SHADOWED)
   vLightPos = uLightViewProj * wp;
 #endif
 #if !defined(SHADOW) && !defined(RECEIVE)
@@ -119,8 +125,9 @@ void main() {
   // The light and the material's colour go into the vertex colour: the pixel program then
   // has one product left besides the picture and the fog.
   vColour = vec4(vColour.rgb * light, vColour.a) * uColour;
-  vFog = 0.0;
-  if (uFog && uFogEnd > uFogStart) vFog = clamp((length(wp.xyz - uEye) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+#ifdef FOG
+  vFog = clamp((length(wp.xyz - uEye) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+#endif
 #endif
   gl_Position = uViewProj * wp;
 }
@@ -133,11 +140,22 @@ uniform sampler2D uTex;
 uniform bool uHasTex;
 uniform vec4 uColour;
 uniform float uAlphaRef;
-#ifdef RECEIVE
+#if defined(RECEIVE) || defined(SHADOWED)
 in vec4 vLightPos;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowBias;
-#elif !defined(SHADOW)
+// How much the light reaches a point: 1 where the shadow map holds nothing nearer the light
+// (or the point lies outside the map), else the filtered share of the map's samples that let
+// it through.
+float LightReaching() {
+  if (vLightPos.w <= 0.0) return 1.0;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  return lit > 0.99 ? 1.0 : lit;
+}
+#endif
+#if defined(FOG) && !defined(RECEIVE)
 in float vFog;
 uniform vec3 uFogColour;
 #endif
@@ -149,17 +167,23 @@ void main() {
   vec4 base = vColour * uColour;
   if (uHasTex) base *= texture(uTex, vUV);
   if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
-  if (vLightPos.w <= 0.0) discard;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) discard;
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
-  if (lit > 0.99) discard;
+  float lit = LightReaching();
+  if (lit == 1.0) discard;
   fragColour = vec4(0.0, 0.0, 0.0, 0.45 * (1.0 - lit));
 #else
   // An object without a picture samples a white one.
   vec4 base = texture(uTex, vUV) * vColour;
   if (uAlphaRef >= 0.0 && base.a < uAlphaRef) discard;
+#ifdef FOG
   fragColour = vec4(mix(base.rgb, uFogColour, vFog), base.a);
+#else
+  fragColour = base;
+#endif
+#ifdef SHADOWED
+  // As the darkening drawn over the finished pixel would leave it: a share of 0.45 of black
+  // where no light reaches, over the colour as the picture holds it (at most white).
+  fragColour.rgb = clamp(fragColour.rgb, 0.0, 1.0) * (1.0 - 0.45 * (1.0 - LightReaching()));
+#endif
 #endif
 }
 )";
@@ -258,7 +282,7 @@ struct Surface {
 // Uniform locations of the object program.
 struct ObjectUniforms {
   GLint Node, ViewProj, Joints, UVScale, Tex, HasTex, Colour, Lit, Ambient, Diffuse,
-      Emissive, LightPos, LightColour, LightRange, Fog, FogColour, FogStart, FogEnd, Eye,
+      Emissive, LightPos, LightColour, LightRange, FogColour, FogStart, FogEnd, Eye,
       AlphaRef, LightViewProj, ShadowMap, ShadowBias;
 };
 
@@ -268,7 +292,14 @@ struct ObjectProgram {
   ObjectUniforms U{};
   std::uint64_t ViewSerial = 0;
 };
-enum : int { kVariantSkinned = 1, kVariantShadow = 2, kVariantReceive = 4, kVariants = 8 };
+enum : int {
+  kVariantSkinned = 1,
+  kVariantShadow = 2,
+  kVariantReceive = 4,
+  kVariantFog = 8,
+  kVariantShadowed = 16,
+  kVariants = 32
+};
 
 // The six planes of a view-projection matrix (inside: dot(plane, point) >= 0).
 struct Frustum {
@@ -355,7 +386,9 @@ struct SceneRendererGL::Impl {
     if (Surface* s = DrawingSurface()) s->MarkAll();
   }
 
-  explicit Impl(std::shared_ptr<GLTrash> trash) : Trash(std::move(trash)) {
+  GLPassTimer* Timer;
+
+  Impl(std::shared_ptr<GLTrash> trash, GLPassTimer* timer) : Trash(std::move(trash)), Timer(timer) {
     FlatProgram = Link(kFlatVS, kFlatFS);
     BlurProgram = Link(kFlatVS, kBlurFS);
     FlatMVP = glGetUniformLocation(FlatProgram, "uMVP");
@@ -409,7 +442,7 @@ struct SceneRendererGL::Impl {
     Stream.reset();
     glDeleteTextures(1, &WhiteTexture);
     glDeleteSamplers(5, RepeatSamplers);
-    FreeHalf();
+    FreeLowTargets();
   }
 
   static void FreeSurface(Surface& s) {
@@ -534,7 +567,6 @@ struct SceneRendererGL::Impl {
     const glm::mat4 vp = v.Projection * v.View;
     glUniformMatrix4fv(U.ViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(U.Eye, 1, glm::value_ptr(v.Eye));
-    glUniform1i(U.Fog, v.Fog ? 1 : 0);
     glUniform3fv(U.FogColour, 1, glm::value_ptr(glm::vec3(v.FogColour)));
     glUniform1f(U.FogStart, v.FogStart);
     glUniform1f(U.FogEnd, v.FogEnd);
@@ -583,11 +615,13 @@ struct SceneRendererGL::Impl {
     if (variant & kVariantSkinned) defines += "#define SKINNED 1\n";
     if (variant & kVariantShadow) defines += "#define SHADOW 1\n";
     if (variant & kVariantReceive) defines += "#define RECEIVE 1\n";
+    if (variant & kVariantFog) defines += "#define FOG 1\n";
+    if (variant & kVariantShadowed) defines += "#define SHADOWED 1\n";
     pr.Id = Link((defines + kObjectVS).c_str(), (defines + kObjectFS).c_str());
     auto loc = [&](const char* n) { return glGetUniformLocation(pr.Id, n); };
     pr.U = {loc("uNode"), loc("uViewProj"), loc("uJoints"), loc("uUVScale"), loc("uTex"), loc("uHasTex"),
             loc("uColour"), loc("uLit"), loc("uAmbient"), loc("uDiffuse"), loc("uEmissive"),
-            loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFog"), loc("uFogColour"),
+            loc("uLightPos"), loc("uLightColour"), loc("uLightRange"), loc("uFogColour"),
             loc("uFogStart"), loc("uFogEnd"), loc("uEye"), loc("uAlphaRef"), loc("uLightViewProj"),
             loc("uShadowMap"), loc("uShadowBias")};
     return pr;
@@ -596,6 +630,7 @@ struct SceneRendererGL::Impl {
   // Makes a variant of the object program current with the view and the group's settings.
   const ObjectUniforms& UseProgram(int variant, const ViewSetup& v, const DrawObjectStep& d) {
     const bool lit = !(variant & (kVariantShadow | kVariantReceive));
+    if (lit && v.Fog && v.FogEnd > v.FogStart) variant |= kVariantFog;
     ObjectProgram& pr = Program(variant, lit ? std::min<int>(static_cast<int>(v.Lights.size()), kMaxLights) : 0);
     glUseProgram(pr.Id);
     SetViewUniforms(pr, v);
@@ -608,10 +643,13 @@ struct SceneRendererGL::Impl {
     glUniform3fv(U.Diffuse, 1, glm::value_ptr(glm::vec3(m.Diffuse)));
     glUniform3fv(U.Emissive, 1, glm::value_ptr(glm::vec3(m.Emissive)));
     glUniform1f(U.AlphaRef, d.AlphaTest ? d.AlphaRef : -1.0f);
-    if (variant & kVariantReceive) {
+    if (variant & (kVariantReceive | kVariantShadowed)) {
       glUniformMatrix4fv(U.LightViewProj, 1, GL_FALSE, glm::value_ptr(LightViewProj));
       glUniform1i(U.ShadowMap, 1);
       glUniform1f(U.ShadowBias, ShadowBias);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, ShadowMap);
+      glActiveTexture(GL_TEXTURE0);
     }
     return U;
   }
@@ -630,6 +668,40 @@ struct SceneRendererGL::Impl {
     }
   }
 
+  // Whether a landscape hides every pixel of the view: every ray from the eye through the
+  // picture meets the ground between the near and the far plane. The ground is a continuous
+  // height field over its grid, so a ray that starts above its highest point and reaches its
+  // lowest height over the grid (staying over the grid all the way, which the grid's
+  // convexity gives when both ends are over it) must cross it. The rays through the
+  // picture's corners decide for all the rays between them.
+  static bool CoversView(const TerrainData& terrain, const glm::mat4& world, const ViewSetup& v) {
+    if (terrain.Chunks().empty() || std::abs(glm::determinant(world)) < 1e-12f) return false;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const TerrainChunk& c : terrain.Chunks()) {
+      lo = glm::min(lo, c.Lo);
+      hi = glm::max(hi, c.Hi);
+    }
+    const glm::mat4 toLocal = glm::inverse(world);
+    const glm::mat4 fromClip = glm::inverse(v.Projection * v.View);
+    const glm::vec3 eye = glm::vec3(toLocal * glm::vec4(v.Eye, 1.0f));
+    auto over = [&](const glm::vec3& p) { return p.x >= lo.x && p.x <= hi.x && p.z >= lo.z && p.z <= hi.z; };
+    if (eye.y <= hi.y || !over(eye)) return false;
+    // The depth along the view of a local point.
+    const glm::vec3 forward(v.View[0][2], v.View[1][2], v.View[2][2]);
+    auto depth = [&](const glm::vec3& local) {
+      return glm::dot(glm::vec3(world * glm::vec4(local, 1.0f)) - v.Eye, forward);
+    };
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+      const glm::vec4 f = fromClip * glm::vec4(corner, 1.0f, 1.0f);
+      if (std::abs(f.w) < 1e-12f) return false;
+      const glm::vec3 dir = glm::vec3(toLocal * glm::vec4(glm::vec3(f) / f.w, 1.0f)) - eye;
+      if (dir.y >= 0.0f) return false;
+      const glm::vec3 top = eye + dir * ((hi.y - eye.y) / dir.y), bottom = eye + dir * ((lo.y - eye.y) / dir.y);
+      if (!over(bottom) || std::abs(depth(top)) <= v.Near || std::abs(depth(bottom)) >= v.Far) return false;
+    }
+    return true;
+  }
+
   // Draws copies of one model (or one landscape) that share everything but their placement
   // and colour: `group` holds them, the first one giving the shared settings. `pass` is 0,
   // or kVariantShadow for the shadow map's depth, or kVariantReceive for the darkening.
@@ -637,8 +709,16 @@ struct SceneRendererGL::Impl {
                  const TextureLookup& textures, int pass = 0) {
     const bool depthOnly = pass == kVariantShadow;
     if (group.empty()) return;
+    // Receivers of a folded shadow pass are drawn darkened where the light does not reach.
+    const int shadowed = pass == 0 && Darkened(*group.front()) ? kVariantShadowed : 0;
     const DrawObjectStep& d = *group.front();
     if (d.ObjectKind == DrawObjectStep::Landscape ? !d.Terrain : !d.Model) return;
+    if (Timer->On()) {
+      Timer->Kind(pass == kVariantShadow || pass == kVariantReceive ? "shadows"
+                  : d.ObjectKind == DrawObjectStep::Landscape
+                      ? "landscape"
+                      : Timer->ObjectKind(d.Key, d.ObjectKind == DrawObjectStep::Actor ? "actors" : "meshes"));
+    }
     // The texture store made mipmaps for the levels that use them when it last handed the
     // texture out, at the level in force when the frame is drawn.
     glBindSampler(0, RepeatSamplers[std::clamp(TextureFilter, 0, 4)]);
@@ -648,7 +728,10 @@ struct SceneRendererGL::Impl {
     const auto count = static_cast<GLsizei>(Instances.size());
 
     if (d.ObjectKind == DrawObjectStep::Landscape) {
-      const ObjectUniforms& U = UseProgram(pass, v, d);
+      // Ground with holes cut by the alpha test covers nothing.
+      if (pass == 0 && PendingSky && &v == PendingSkyView && !DrawingSurface() && !GroundCoversView && !d.AlphaTest)
+        GroundCoversView = CoversView(*d.Terrain, d.World, v);
+      const ObjectUniforms& U = UseProgram(pass | shadowed, v, d);
       const GpuGeometry& g = TerrainGeometry(d.Terrain);
       const unsigned tex = d.Texture ? textures(d.Texture) : 0;
       BindTexture(tex);
@@ -664,24 +747,43 @@ struct SceneRendererGL::Impl {
         if (runCount) {
           glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
                                   reinterpret_cast<void*>(static_cast<size_t>(runFirst) * sizeof(uint32_t)), 1);
+          Timer->Draw(runCount / 3);
           CountWork(runCount / 3);
         }
         runCount = 0;
       };
+      auto add = [&](uint32_t first, uint32_t indices) {
+        if (runCount && runFirst + runCount == first) {
+          runCount += indices;
+        } else {
+          flush();
+          runFirst = first;
+          runCount = indices;
+        }
+      };
       for (const TerrainChunk& c : d.Terrain->Chunks()) {
         glm::vec3 lo, hi;
         TransformBox(d.World, c.Lo, c.Hi, lo, hi);
-        if (!depthOnly && frustum.Outside(lo, hi)) {
+        if (depthOnly) {
+          add(c.FirstIndex, c.IndexCount);
+          continue;
+        }
+        if (frustum.Outside(lo, hi)) {
           flush();
           continue;
         }
-        if (runCount && runFirst + runCount == c.FirstIndex) {
-          runCount += c.IndexCount;
-        } else {
-          flush();
-          runFirst = c.FirstIndex;
-          runCount = c.IndexCount;
+        // A chunk in view: only its rows in view (the vertex work of a row is paid on the
+        // drawing thread whether or not it lands on the screen).
+        const std::size_t rows = c.RowHeights.size();
+        const float depth = rows ? (c.Hi.z - c.Lo.z) / static_cast<float>(rows) : 0.0f;
+        for (std::size_t r = 0; r < rows; ++r) {
+          const glm::vec3 rowLo(c.Lo.x, c.RowHeights[r].x, c.Lo.z + depth * static_cast<float>(r));
+          const glm::vec3 rowHi(c.Hi.x, c.RowHeights[r].y, c.Lo.z + depth * static_cast<float>(r + 1));
+          TransformBox(d.World, rowLo, rowHi, lo, hi);
+          if (frustum.Outside(lo, hi)) flush();
+          else add(c.FirstIndex + static_cast<uint32_t>(r) * c.RowIndexCount, c.RowIndexCount);
         }
+        if (!rows) add(c.FirstIndex, c.IndexCount);
       }
       flush();
       return;
@@ -704,7 +806,7 @@ struct SceneRendererGL::Impl {
       const bool skinned = p.Skinned && joints && !joints->empty();
       // The object's own threshold, else its material's.
       const float alphaRef = d.AlphaTest ? d.AlphaRef : (mm && mm->AlphaTest ? mm->AlphaCutoff : -1.0f);
-      const int variant = pass | (skinned ? kVariantSkinned : 0);
+      const int variant = pass | (skinned ? kVariantSkinned : 0) | shadowed;
       if (variant != current) {
         U = &UseProgram(variant, v, d);
         current = variant;
@@ -737,6 +839,7 @@ struct SceneRendererGL::Impl {
       }
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(p.IndexCount), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(static_cast<size_t>(p.FirstIndex) * sizeof(uint32_t)), count);
+      Timer->Draw(static_cast<std::uint64_t>(p.IndexCount / 3) * static_cast<std::uint64_t>(count));
       CountWork(static_cast<std::size_t>(p.IndexCount / 3) * static_cast<std::size_t>(count));
     }
   }
@@ -815,10 +918,11 @@ struct SceneRendererGL::Impl {
         const DrawObjectStep* d = Visible[k];
         size_t g = used;
         if (blend) {
-          if (used > 0 && SameLook(*Groups[used - 1].front(), *d)) g = used - 1;
+          if (used > 0 && SameLook(*Groups[used - 1].front(), *d) && Darkened(*Groups[used - 1].front()) == Darkened(*d))
+            g = used - 1;
         } else {
           for (size_t q = 0; q < used; ++q)
-            if (SameLook(*Groups[q].front(), *d)) {
+            if (SameLook(*Groups[q].front(), *d) && Darkened(*Groups[q].front()) == Darkened(*d)) {
               g = q;
               break;
             }
@@ -869,6 +973,7 @@ struct SceneRendererGL::Impl {
     glBindVertexArray(FlatVao);
     const std::size_t offset = Stream->Push(verts.data(), verts.size() * sizeof(FlatVertex), sizeof(FlatVertex));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(offset / sizeof(FlatVertex)), static_cast<GLsizei>(verts.size()));
+    Timer->Draw(verts.size() / 3);
   }
 
   static void Quad(std::vector<FlatVertex>& out, const glm::vec3 c[4], const glm::vec4& colour) {
@@ -880,6 +985,7 @@ struct SceneRendererGL::Impl {
   // `behind` the opaque scene it lands only on the pixels that nothing has covered (all its
   // depths are the far plane's), so that the ground hides it before it is shaded.
   void DrawSky(const SkyStep& s, const ViewSetup& v, const TextureLookup& textures, bool behind = false) {
+    Timer->Kind("sky");
     MarkWholeSurface();
     if (behind) {
       glEnable(GL_DEPTH_TEST);
@@ -920,45 +1026,59 @@ struct SceneRendererGL::Impl {
 
   // A sky that opens a freshly cleared frame waits until the opaque objects that follow it
   // are drawn: it then goes behind them (see DrawSky), before anything see-through.
+  // A sky behind a landscape that covers every pixel of the view would be hidden everywhere:
+  // it is then not drawn at all.
   const SkyStep* PendingSky = nullptr;
   const ViewSetup* PendingSkyView = nullptr;
+  bool GroundCoversView = false;
 
   void DrawPendingSky(const TextureLookup& textures) {
     if (!PendingSky) return;
     const SkyStep* sky = PendingSky;
     PendingSky = nullptr;
+    if (GroundCoversView) return;
     DrawSky(*sky, *PendingSkyView, textures, true);
   }
 
-  // Particles that cover the frame many times over (the smoke and fire of explosions) are
-  // shaded at half the frame's resolution into a target of their own, against the frame's
-  // depth at that resolution, and added to the frame in one pass. The target holds the light
-  // the particles add and, in alpha, how much of the frame still shows through them, so that
+  // Particles that cover their target many times over (the smoke and fire of explosions) are
+  // shaded at a lower resolution into a target of their own, against the target's depth at
+  // that resolution, and added to the target in one pass. The resolution is chosen so that
+  // the pixels they shade stay within a budget: half of each side, or a quarter where they
+  // would still cover the target more than twice. The low target holds the light the
+  // particles add and, in alpha, how much of the target still shows through them, so that
   // smoke over fire and fire over smoke keep their order. Small particles (stars, sparks)
-  // stay at full resolution, where their few pixels keep their sharpness.
-  GLuint HalfFbo = 0, HalfColour = 0, HalfDepth = 0;
-  int HalfW = 0, HalfH = 0;
-  GLenum HalfDepthFormat = 0;
+  // stay at full resolution, where their few pixels keep their sharpness. A GPU shades them
+  // all at no cost worth saving: there they stay at full resolution.
+  bool LowResolutionParticles = SoftwareRasteriser();
+  struct LowTarget {
+    int Width = 0, Height = 0;
+    GLenum DepthFormat = 0;
+    GLuint Fbo = 0, Colour = 0, Depth = 0;
+  };
+  std::deque<LowTarget> LowTargets;  // a deque: a target made later leaves the others in place
 
-  void FreeHalf() {
-    if (HalfFbo) glDeleteFramebuffers(1, &HalfFbo);
-    if (HalfColour) glDeleteTextures(1, &HalfColour);
-    if (HalfDepth) glDeleteRenderbuffers(1, &HalfDepth);
-    HalfFbo = HalfColour = HalfDepth = 0;
-    HalfW = HalfH = 0;
+  static void FreeLowTarget(LowTarget& t) {
+    if (t.Fbo) glDeleteFramebuffers(1, &t.Fbo);
+    if (t.Colour) glDeleteTextures(1, &t.Colour);
+    if (t.Depth) glDeleteRenderbuffers(1, &t.Depth);
+    t = LowTarget{};
+  }
+  void FreeLowTargets() {
+    for (LowTarget& t : LowTargets) FreeLowTarget(t);
+    LowTargets.clear();
   }
 
-  // The depth format of the bound draw framebuffer, which the half-sized depth must share for
-  // the copy; 0 when it cannot be copied at another size (several samples per pixel).
-  static GLenum FrameDepthFormat(GLuint framebuffer) {
+  // The depth format of a framebuffer, which the low target's depth must share for the copy
+  // (0: none that can be copied), and whether it holds several samples per pixel.
+  static GLenum TargetDepthFormat(GLuint framebuffer, bool& multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    if (samples > 0) return 0;
+    multisampled = samples > 0;
     while (glGetError() != GL_NO_ERROR) {
     }
     // Sizes can be asked only of attachments that hold a buffer.
-    auto size = [framebuffer](GLenum attachment, GLenum what) {
+    auto size = [](GLenum attachment, GLenum what) {
       GLint type = GL_NONE, bits = 0;
       glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
       if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, attachment, what, &bits);
@@ -973,52 +1093,97 @@ struct SceneRendererGL::Impl {
     return 0;
   }
 
-  bool MakeHalf(int w, int h, GLenum depthFormat) {
-    if (HalfFbo && HalfW == w && HalfH == h && HalfDepthFormat == depthFormat) return true;
-    FreeHalf();
-    HalfW = w;
-    HalfH = h;
-    HalfDepthFormat = depthFormat;
-    glGenTextures(1, &HalfColour);
-    glBindTexture(GL_TEXTURE_2D, HalfColour);
+  // The low target of that size and depth format, made on first use; null when the machine
+  // cannot make it.
+  LowTarget* GetLowTarget(int w, int h, GLenum depthFormat) {
+    for (LowTarget& t : LowTargets)
+      if (t.Width == w && t.Height == h && t.DepthFormat == depthFormat) return &t;
+    LowTarget t;
+    t.Width = w;
+    t.Height = h;
+    t.DepthFormat = depthFormat;
+    glGenTextures(1, &t.Colour);
+    glBindTexture(GL_TEXTURE_2D, t.Colour);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     LinearClampTexture();
-    glGenRenderbuffers(1, &HalfDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, HalfDepth);
+    glGenRenderbuffers(1, &t.Depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.Depth);
     glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, w, h);
-    glGenFramebuffers(1, &HalfFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, HalfFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, HalfColour, 0);
+    glGenFramebuffers(1, &t.Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.Colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER,
                               depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                              GL_RENDERBUFFER, HalfDepth);
+                              GL_RENDERBUFFER, t.Depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (!complete) FreeHalf();
-    return complete;
+    if (!complete) {
+      FreeLowTarget(t);
+      return nullptr;
+    }
+    LowTargets.push_back(t);
+    return &LowTargets.back();
   }
 
-  // The pixels the particles of a step cover on a frame `height` pixels high, counting
-  // every layer.
-  static double CoveredPixels(const ParticlesStep& s, const ViewSetup& v, int height) {
+  // Where a step's particles fall on a target `width` x `height` pixels: the pixels they
+  // cover counting every layer, and the rectangle that holds them (pixels from the
+  // bottom-left corner, x0 <= x < x1).
+  struct ParticleExtent {
+    double Covered = 0;
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+  };
+  static ParticleExtent ExtentOf(const ParticlesStep& s, const ViewSetup& v, int width, int height) {
     const glm::mat4 vp = v.Projection * v.View;
-    const double scale = static_cast<double>(v.Projection[1][1]) * 0.5 * height;
-    double covered = 0;
+    const double sx = static_cast<double>(v.Projection[0][0]) * 0.5 * width;
+    const double sy = static_cast<double>(v.Projection[1][1]) * 0.5 * height;
+    ParticleExtent e;
+    double x0 = width, y0 = height, x1 = 0, y1 = 0;
+    bool whole = false;
     for (const ParticleBatch& b : s.Batches)
       for (const Billboard& p : b.Particles) {
         const glm::vec4 c = vp * glm::vec4(p.Position, 1.0f);
-        if (c.w <= 1e-4f) continue;
-        const double side = std::abs(p.Size) / c.w * scale;
-        covered += side * side;
+        const double half = std::abs(p.Size) * 0.5;
+        // A square reaching up to the eye may cover anything.
+        if (c.w <= half * 1.5 + 1e-4) {
+          whole = true;
+          if (c.w <= 1e-4f) continue;
+        }
+        const double side = 2.0 * half / c.w * sy;
+        e.Covered += side * side;
+        const double cx = (c.x / c.w + 1.0) * 0.5 * width, cy = (c.y / c.w + 1.0) * 0.5 * height;
+        const double rx = half / c.w * std::abs(sx) * 1.5 + 1.0, ry = half / c.w * std::abs(sy) * 1.5 + 1.0;
+        x0 = std::min(x0, cx - rx);
+        x1 = std::max(x1, cx + rx);
+        y0 = std::min(y0, cy - ry);
+        y1 = std::max(y1, cy + ry);
       }
-    return covered;
+    if (whole) {
+      x0 = y0 = 0;
+      x1 = width;
+      y1 = height;
+    }
+    e.X0 = static_cast<int>(std::clamp(std::floor(x0), 0.0, static_cast<double>(width)));
+    e.Y0 = static_cast<int>(std::clamp(std::floor(y0), 0.0, static_cast<double>(height)));
+    e.X1 = static_cast<int>(std::clamp(std::ceil(x1), 0.0, static_cast<double>(width)));
+    e.Y1 = static_cast<int>(std::clamp(std::ceil(y1), 0.0, static_cast<double>(height)));
+    return e;
   }
 
-  // Builds the squares of one batch of particles, facing the eye.
+  // How many target pixels along each side one pixel of the particles' own target covers:
+  // 1 (drawn straight into the target) while they cover at most half the target's pixels.
+  static int ParticleDivisor(double covered, int width, int height) {
+    const double budget = 0.5 * static_cast<double>(width) * height;
+    int divisor = 1;
+    while (divisor < 4 && covered / (divisor * divisor) > budget && width / (divisor * 2) >= 16 &&
+           height / (divisor * 2) >= 16)
+      divisor *= 2;
+    return divisor;
+  }
+
+  // Adds the squares of one batch of particles, facing the eye, to Scratch.
   void ParticleQuads(const ParticleBatch& b, const ViewSetup& v, const glm::mat4& vp) {
     const glm::vec3 right(v.View[0][0], v.View[1][0], v.View[2][0]);
     const glm::vec3 up(v.View[0][1], v.View[1][1], v.View[2][1]);
-    Scratch.clear();
     const bool intoSurface = DrawingSurface() != nullptr;
     for (const Billboard& p : b.Particles) {
       const glm::vec3 r = right * (p.Size * 0.5f), u = up * (p.Size * 0.5f);
@@ -1031,48 +1196,175 @@ struct SceneRendererGL::Impl {
     }
   }
 
+  // Draws the batches of a step in as few calls as their order allows, `additive` and
+  // `blended` setting the blending of each kind. Added light does not depend on its order
+  // (its sums saturate the same way in any order), so a run of additive batches goes by
+  // texture, one call each; see-through batches keep their place, and only neighbours with
+  // the same texture share a call.
+  std::vector<const ParticleBatch*> AdditiveRun;
+  template <class A, class B>
+  void DrawBatches(const ParticlesStep& s, const ViewSetup& v, const glm::mat4& vp, const TextureLookup& textures,
+                   A additive, B blended) {
+    const auto& batches = s.Batches;
+    std::size_t i = 0;
+    while (i < batches.size()) {
+      std::size_t j = i + 1;
+      Scratch.clear();
+      if (batches[i].Additive) {
+        while (j < batches.size() && batches[j].Additive) ++j;
+        AdditiveRun.clear();
+        for (std::size_t k = i; k < j; ++k) AdditiveRun.push_back(&batches[k]);
+        std::stable_sort(AdditiveRun.begin(), AdditiveRun.end(),
+                         [](const ParticleBatch* a, const ParticleBatch* b) { return a->Texture < b->Texture; });
+        additive();
+        for (std::size_t k = 0; k < AdditiveRun.size(); ++k) {
+          ParticleQuads(*AdditiveRun[k], v, vp);
+          if (k + 1 == AdditiveRun.size() || AdditiveRun[k + 1]->Texture != AdditiveRun[k]->Texture) {
+            DrawFlat(Scratch, vp, AdditiveRun[k]->Texture ? textures(AdditiveRun[k]->Texture) : 0);
+            Scratch.clear();
+          }
+        }
+      } else {
+        while (j < batches.size() && !batches[j].Additive && batches[j].Texture == batches[i].Texture) ++j;
+        blended();
+        for (std::size_t k = i; k < j; ++k) ParticleQuads(batches[k], v, vp);
+        DrawFlat(Scratch, vp, batches[i].Texture ? textures(batches[i].Texture) : 0);
+      }
+      i = j;
+    }
+  }
+
   void DrawParticles(const ParticlesStep& s, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
+    Timer->Kind("particles");
     const glm::mat4 vp = v.Projection * v.View;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    const int w = frame.Width / 2, h = frame.Height / 2;
+    // The target: the frame or the render surface being drawn into.
+    const Surface* surface = DrawingSurface();
+    const GLuint fbo = surface ? surface->Fbo : frame.Framebuffer;
+    const int x = surface ? 0 : frame.X, y = surface ? 0 : frame.Y;
+    const int width = surface ? surface->Width : frame.Width, height = surface ? surface->Height : frame.Height;
+    const ParticleExtent extent = ExtentOf(s, v, width, height);
+    const int divisor = LowResolutionParticles ? ParticleDivisor(extent.Covered, width, height) : 1;
+    const int w = width / divisor, h = height / divisor;
     GLenum depthFormat = 0;
-    const bool half = ActiveSurface == 0 && w >= 16 && h >= 16 &&
-                      CoveredPixels(s, v, frame.Height) > 0.5 * frame.Width * frame.Height &&
-                      (depthFormat = FrameDepthFormat(frame.Framebuffer)) != 0 && MakeHalf(w, h, depthFormat);
-    if (!half) {
-      for (const ParticleBatch& b : s.Batches) {
-        if (b.Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        ParticleQuads(b, v, vp);
-        DrawFlat(Scratch, vp, b.Texture ? textures(b.Texture) : 0);
-      }
+    LowTarget* low = nullptr;
+    bool multisampled = false;
+    if (divisor > 1 && extent.X1 > extent.X0 && extent.Y1 > extent.Y0 &&
+        (depthFormat = TargetDepthFormat(fbo, multisampled)) != 0)
+      low = GetLowTarget(w, h, depthFormat);
+    // A multisampled depth is copied at its own size first (one sample a pixel): only then can
+    // it be copied at another.
+    const LowTarget* resolved = low && multisampled ? GetLowTarget(width, height, depthFormat) : nullptr;
+    if (multisampled && !resolved) low = nullptr;
+    if (!low) {
+      BindTarget(frame);
+      DrawBatches(
+          s, v, vp, textures, [] { glBlendFunc(GL_SRC_ALPHA, GL_ONE); },
+          [] { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); });
       return;
     }
-    // The frame's depth, halved; nothing added yet, all of the frame showing through.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, HalfFbo);
-    glBlitFramebuffer(frame.X, frame.Y, frame.X + frame.Width, frame.Y + frame.Height, 0, 0, w, h, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, HalfFbo);
+    // The part of the target that the particles reach, widened by a pixel of the low target
+    // for the filtering of the composite. The whole low target is cleared (nothing added yet,
+    // all of the target showing through), so that a glow added later may reach further.
+    const int cx0 = std::max(0, extent.X0 - divisor), cy0 = std::max(0, extent.Y0 - divisor);
+    const int cx1 = std::min(width, extent.X1 + divisor), cy1 = std::min(height, extent.Y1 + divisor);
+    GLuint depthSource = fbo;
+    int sx = x, sy = y;
+    if (resolved) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved->Fbo);
+      glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      depthSource = resolved->Fbo;
+      sx = sy = 0;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, depthSource);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, low->Fbo);
+    glBlitFramebuffer(sx, sy, sx + w * divisor, sy + h * divisor, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, low->Fbo);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    for (const ParticleBatch& b : s.Batches) {
-      // Added light stays in colour; see-through smoke also dims what shows through.
-      if (b.Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-      ParticleQuads(b, v, vp);
-      DrawFlat(Scratch, vp, b.Texture ? textures(b.Texture) : 0);
-    }
-    // frame = frame * (what shows through) + (the particles' light)
+    // Added light stays in colour; see-through smoke also dims what shows through.
+    DrawBatches(
+        s, v, vp, textures, [] { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); },
+        [] { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); });
+    // target = target * (what shows through) + (the particles' light), over the part they
+    // reach: drawn by the next step when that is the glow added over the same target, else
+    // before it. The target is bound again for the steps that follow.
     BindTarget(frame);
+    Pending = {true, fbo, x, y, width, height, cx0, cy0, cx1, cy1, low->Fbo, low->Colour, w, h};
+  }
+
+  // The composite of low-resolution particles that waits for the step after them.
+  struct PendingComposite {
+    bool Active = false;
+    GLuint Fbo = 0;  // the target and its viewport
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // the part to cover, target pixels from the bottom-left
+    GLuint LowFbo = 0, LowTexture = 0;   // the particles' low target
+    int LowWidth = 0, LowHeight = 0;
+  } Pending;
+
+  // Draws a texture over the part x0..x1, y0..y1 (pixels from the bottom-left, in a viewport
+  // of `width` x `height` that the texture spans from 0 to uvScale) with the bound program,
+  // state and blending.
+  void DrawRect(int x0, int y0, int x1, int y1, int width, int height, const glm::vec2& uvScale, GLuint texture,
+                const glm::vec4& colour) {
+    const float fx0 = float(x0) / float(width), fx1 = float(x1) / float(width);
+    const float fy0 = float(y0) / float(height), fy1 = float(y1) / float(height);
+    Scratch.clear();
+    const glm::vec3 c[4] = {{fx0 * 2 - 1, fy1 * 2 - 1, 0}, {fx1 * 2 - 1, fy1 * 2 - 1, 0}, {fx1 * 2 - 1, fy0 * 2 - 1, 0},
+                            {fx0 * 2 - 1, fy0 * 2 - 1, 0}};
+    const glm::vec2 uv[4] = {{fx0 * uvScale.x, fy1 * uvScale.y}, {fx1 * uvScale.x, fy1 * uvScale.y},
+                             {fx1 * uvScale.x, fy0 * uvScale.y}, {fx0 * uvScale.x, fy0 * uvScale.y}};
+    for (int k : {0, 1, 2, 0, 2, 3}) Scratch.push_back({c[k], uv[k], colour});
+    DrawFlat(Scratch, glm::mat4(1.0f), texture);
+  }
+
+  // target = target * (what shows through) + (the particles' light), over x0..x1, y0..y1.
+  void Composite(int x0, int y0, int x1, int y1) {
+    const PendingComposite& c = Pending;
+    glBindFramebuffer(GL_FRAMEBUFFER, c.Fbo);
+    glViewport(c.X, c.Y, c.Width, c.Height);
     glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
-    FullScreen(Scratch, glm::vec4(1.0f));
-    DrawFlat(Scratch, glm::mat4(1.0f), HalfColour);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindSampler(0, 0);
+    const int divisor = c.Width / c.LowWidth;
+    const glm::vec2 scale(float(c.Width) / float(c.LowWidth * divisor), float(c.Height) / float(c.LowHeight * divisor));
+    DrawRect(x0, y0, x1, y1, c.Width, c.Height, scale, c.LowTexture, glm::vec4(1.0f));
+    Pending.Active = false;
+  }
+
+  // Adds the pending particles to their target on their own.
+  void FlushComposite() {
+    if (!Pending.Active) return;
+    Composite(Pending.X0, Pending.Y0, Pending.X1, Pending.Y1);
+    RestoreState();
+  }
+
+  // Adds a glow to the pending particles' light, at their resolution, and both to their
+  // target in one pass. The glow and the particles are both stretched over the target with
+  // bilinear filtering, which adds up the same whether the two are added before or after
+  // it (exactly so when they have one size).
+  void CompositeWithGlow(const Surface& s, const glm::vec3& colour) {
+    const PendingComposite& c = Pending;
+    glBindFramebuffer(GL_FRAMEBUFFER, c.LowFbo);
+    glViewport(0, 0, c.LowWidth, c.LowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    glBindSampler(0, 0);
+    // The glow's part of the surface, in the low target's pixels and in the target's.
+    const int lx0 = s.GlowX0 * c.LowWidth / s.Width, lx1 = (s.GlowX1 * c.LowWidth + s.Width - 1) / s.Width;
+    const int ly0 = s.GlowY0 * c.LowHeight / s.Height, ly1 = (s.GlowY1 * c.LowHeight + s.Height - 1) / s.Height;
+    DrawRect(lx0, ly0, lx1, ly1, c.LowWidth, c.LowHeight, glm::vec2(1.0f), s.GlowTex[1], glm::vec4(colour, 1.0f));
+    const int gx0 = s.GlowX0 * c.Width / s.Width, gx1 = (s.GlowX1 * c.Width + s.Width - 1) / s.Width;
+    const int gy0 = s.GlowY0 * c.Height / s.Height, gy1 = (s.GlowY1 * c.Height + s.Height - 1) / s.Height;
+    Composite(std::min(gx0, c.X0), std::min(gy0, c.Y0), std::max(gx1, c.X1), std::max(gy1, c.Y1));
   }
 
   void FullScreen(std::vector<FlatVertex>& out, const glm::vec4& colour) {
@@ -1122,11 +1414,13 @@ struct SceneRendererGL::Impl {
     glUniform2f(step, stepX, 0.0f);
     scissor(reach, 2 * reach);
     glDrawArrays(GL_TRIANGLES, first, 6);
+    Timer->Draw(2);
     glBindFramebuffer(GL_FRAMEBUFFER, s.GlowFbo[1]);
     BindTexture(s.GlowTex[0]);
     glUniform2f(step, 0.0f, stepY);
     scissor(reach, reach);
     glDrawArrays(GL_TRIANGLES, first, 6);
+    Timer->Draw(2);
     glDisable(GL_SCISSOR_TEST);
     // The composite keeps a texel inside what the vertical pass wrote, for the filtering.
     s.GlowX0 = std::max(0, s.X0 - reach + 1);
@@ -1140,11 +1434,19 @@ struct SceneRendererGL::Impl {
     auto it = Surfaces.find(g.Surface);
     if (it == Surfaces.end() || !it->second.HasGlow || g.Strength <= 0.0f) return;
     const Surface& s = it->second;
+    // Only over the part of the frame where the glow is not black.
+    const glm::vec4 colour(glm::vec3(g.Colour) * g.Colour.a * g.Strength, 1.0f);
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    if (Pending.Active && Pending.Fbo == static_cast<GLuint>(bound)) {
+      // With the particles waiting to be added: both in one pass over the target.
+      CompositeWithGlow(s, glm::vec3(colour));
+      return;
+    }
+    FlushComposite();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    // Only over the part of the frame where the glow is not black.
-    const glm::vec4 colour(glm::vec3(g.Colour) * g.Colour.a * g.Strength, 1.0f);
     const float u0 = float(s.GlowX0) / float(s.Width), u1 = float(s.GlowX1) / float(s.Width);
     const float v0 = float(s.GlowY0) / float(s.Height), v1 = float(s.GlowY1) / float(s.Height);
     Scratch.clear();
@@ -1244,10 +1546,33 @@ struct SceneRendererGL::Impl {
 
   // The extra pass: the casters' depth from the light into the shadow map, then every
   // receiver drawn again, darkened where the map shows something nearer the light.
-  void DrawShadows(const ShadowStep& sh, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
-    MarkWholeSurface();
+  // Whether a caster's shadow can fall on anything in the view: the caster's box swept along
+  // a directional light down to the lowest receiver meets the view's frustum. Casters the
+  // test leaves out change nothing that is seen; the light's view still takes them all in.
+  static bool ShadowReachesView(const DrawObjectStep& c, const ShadowStep& sh, float lowest, const Frustum& view) {
+    if (!sh.Directional || glm::length(sh.LightDirection) <= 0.0f) return true;
+    const glm::vec3 dir = glm::normalize(sh.LightDirection);
+    glm::vec3 hi;
+    const glm::vec3 lo = ObjectLo(c, hi);
+    if (dir.y >= -1e-3f) return true;  // a light that does not shine down: shadows may go anywhere
+    const glm::vec3 sweep = dir * std::max(0.0f, (hi.y - lowest) / -dir.y);
+    for (const glm::vec4& p : view.Planes) {
+      bool outside = true;
+      for (int k = 0; k < 16 && outside; ++k) {
+        const glm::vec3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        const glm::vec3 q = (k & 8) ? corner + sweep : corner;
+        outside = p.x * q.x + p.y * q.y + p.z * q.z + p.w < 0.0f;
+      }
+      if (outside) return false;
+    }
+    return true;
+  }
+
+  // The casters' depth seen from the light, into the shadow map; false when there is no
+  // light to see from. Only the casters whose shadow can reach the view `v` are drawn.
+  bool RenderShadowMap(const ShadowStep& sh, const ViewSetup& v, const TextureLookup& textures) {
     ViewSetup light;
-    if (!LightView(sh, light.View, light.Projection)) return;
+    if (!LightView(sh, light.View, light.Projection)) return false;
     light.Serial = 0;  // never taken for a cached view
     LightViewProj = light.Projection * light.View;
     MakeShadowMap();
@@ -1261,9 +1586,16 @@ struct SceneRendererGL::Impl {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    float lowest = std::numeric_limits<float>::max();
+    for (const DrawObjectStep& r : sh.Receivers) {
+      glm::vec3 hi;
+      lowest = std::min(lowest, ObjectLo(r, hi).y);
+    }
+    const Frustum view(v.Projection * v.View);
     const Frustum lightFrustum(LightViewProj);
     std::vector<std::vector<const DrawObjectStep*>> groups;
     for (const DrawObjectStep& c : sh.Casters) {
+      if (!ShadowReachesView(c, sh, lowest, view)) continue;
       auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& gr) {
         return !c.Joints && !gr.front()->Joints && gr.front()->Model == c.Model;
       });
@@ -1273,8 +1605,22 @@ struct SceneRendererGL::Impl {
     for (const auto& g : groups) DrawGroup(g, light, lightFrustum, textures, kVariantShadow);
     for (auto& byLights : Programs)  // some now hold the light's matrices
       for (ObjectProgram& pr : byLights) pr.ViewSerial = 0;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+  }
 
+  // The extra pass: the casters' depth from the light into the shadow map, then every
+  // receiver drawn again, darkened where the map shows something nearer the light. A pass
+  // whose receivers were drawn darkened already (FoldShadows) has nothing left to do.
+  void DrawShadows(const ShadowStep& sh, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
+    MarkWholeSurface();
+    if (&sh == FoldedShadow) {
+      FoldedShadowDone = true;
+      return;
+    }
+    if (!RenderShadowMap(sh, v, textures)) return;
     BindTarget(frame);
+    glEnable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -1295,7 +1641,46 @@ struct SceneRendererGL::Impl {
     glActiveTexture(GL_TEXTURE0);
   }
 
+  // The shadow pass of a run whose receivers are all drawn earlier in the same run, into the
+  // frame: the shadow map is made before them and each receiver is drawn darkened in its own
+  // pass (the SHADOWED program), instead of being drawn a second time. What the pass would
+  // darken is the same; see-through things drawn over a receiver are no longer darkened with
+  // it.
+  const ShadowStep* FoldedShadow = nullptr;
+
+  static bool Receives(const DrawObjectStep& d) {
+    return d.ReceiveShadow || d.ObjectKind == DrawObjectStep::Landscape;
+  }
+  bool FoldedShadowDone = false;  // the run is past the folded shadow pass
+  bool Darkened(const DrawObjectStep& d) const {
+    return FoldedShadow && !FoldedShadowDone && Receives(d) && ActiveSurface == 0;
+  }
+
+  void FoldShadows(const std::vector<const SceneCmd*>& run, const TextureLookup& textures) {
+    FoldedShadow = nullptr;
+    FoldedShadowDone = false;
+    if (ActiveSurface != 0 || SkippingSurface) return;
+    std::vector<int> receivers;
+    bool inSurface = false;
+    for (const SceneCmd* cmd : run) {
+      if (const auto* surface = std::get_if<SurfaceStep>(&cmd->Step)) {
+        inSurface = surface->Begin;
+      } else if (const auto* d = std::get_if<DrawObjectStep>(&cmd->Step); d && !inSurface) {
+        if (Receives(*d)) receivers.push_back(d->Object);
+      } else if (const auto* sh = std::get_if<ShadowStep>(&cmd->Step); sh && !inSurface) {
+        if (sh->Receivers.size() != receivers.size()) return;
+        for (std::size_t k = 0; k < receivers.size(); ++k)
+          if (sh->Receivers[k].Object != receivers[k]) return;
+        if (RenderShadowMap(*sh, ViewOf(cmd->View.get()), textures)) FoldedShadow = sh;
+        return;
+      }
+    }
+  }
+
   void RestoreState() {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -1310,7 +1695,8 @@ struct SceneRendererGL::Impl {
   }
 };
 
-SceneRendererGL::SceneRendererGL(std::shared_ptr<GLTrash> trash) : P(std::make_unique<Impl>(std::move(trash))) {}
+SceneRendererGL::SceneRendererGL(std::shared_ptr<GLTrash> trash, GLPassTimer& timer)
+    : P(std::make_unique<Impl>(std::move(trash), &timer)) {}
 SceneRendererGL::~SceneRendererGL() = default;
 
 void SceneRendererGL::BeginFrame(std::vector<int> shownGlows) {
@@ -1320,17 +1706,35 @@ void SceneRendererGL::BeginFrame(std::vector<int> shownGlows) {
 
 void SceneRendererGL::SetTextureFilter(int level) { P->TextureFilter = level; }
 
+bool SceneRendererGL::EndOf3D() {
+  if (!P->Pending.Active) return false;
+  P->FlushComposite();
+  return true;
+}
+
 void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target& given,
-                           const TextureLookup& textures, bool afterClear) {
+                           const TextureLookup& textures, bool afterClear,
+                           const std::function<void(const SceneCmd&)>& beforeStep) {
+  auto before = [&beforeStep](const SceneCmd& cmd) {
+    if (beforeStep) beforeStep(cmd);
+  };
+  P->FoldShadows(run, textures);
   size_t i = 0;
   if (afterClear && !run.empty() && P->ActiveSurface == 0 && !P->SkippingSurface) {
     if (const auto* sky = std::get_if<SkyStep>(&run[0]->Step)) {
+      before(*run[0]);
       P->PendingSky = sky;
       P->PendingSkyView = &ViewOf(run[0]->View.get());
+      P->GroundCoversView = false;
       i = 1;
     }
   }
   while (i < run.size()) {
+    // Low-resolution particles wait for a glow added after them, past a shadow pass drawn
+    // with its receivers (which has nothing left to draw).
+    const auto* g = std::get_if<GlowStep>(&run[i]->Step);
+    const auto* sh = std::get_if<ShadowStep>(&run[i]->Step);
+    if (!(g && g->Draw) && !(sh && sh == P->FoldedShadow)) P->FlushComposite();
     if (P->PendingSky && !std::holds_alternative<DrawObjectStep>(run[i]->Step)) {
       P->Frame = given;
       P->BindTarget(P->Frame);
@@ -1341,6 +1745,7 @@ void SceneRendererGL::Draw(const std::vector<const SceneCmd*>& run, const Target
       ++i;
       continue;
     }
+    before(*run[i]);
     // Object steps that follow one another under one view are drawn together.
     if (std::holds_alternative<DrawObjectStep>(run[i]->Step)) {
       std::vector<const DrawObjectStep*> steps;

@@ -10,13 +10,15 @@
 
 namespace tvcore {
 
+class GLPassTimer;
 class GLTrash;
 
 class SceneRendererGL {
 public:
   // The GPU copies of models and terrains live in the data's GPU slots and go through
-  // `trash` when the data goes.
-  explicit SceneRendererGL(std::shared_ptr<GLTrash> trash);
+  // `trash` when the data goes. `timer` is the renderer's pass timer, told what each draw
+  // draws.
+  SceneRendererGL(std::shared_ptr<GLTrash> trash, GLPassTimer& timer);
   ~SceneRendererGL();
   SceneRendererGL(const SceneRendererGL&) = delete;
   SceneRendererGL& operator=(const SceneRendererGL&) = delete;
@@ -33,8 +35,15 @@ public:
   // another go in one call. `afterClear`: nothing has been drawn into the frame since it was
   // cleared. The GL state the 2D drawing relies on is restored afterwards: no depth test,
   // alpha blending, no program or vertex array bound, texture unit 0 active.
+  // `beforeStep`, when given, is called with each step (the first of objects drawn together)
+  // just before it is drawn: the pass timer's place to change passes without parting the run.
   void Draw(const std::vector<const SceneCmd*>& run, const Target& frame, const TextureLookup& textures,
-            bool afterClear = false);
+            bool afterClear = false, const std::function<void(const SceneCmd&)>& beforeStep = {});
+  // Finishes what the steps drawn so far left waiting: particles drawn at a lower resolution
+  // are added to their target by the step after them when that is the glow added over the
+  // same target (one pass for both). Called before anything else draws into the frame, and at
+  // the frame's end; true when it drew.
+  bool EndOf3D();
   // The texture filter level (0..4) the texture store applies: the 3D textures tile with
   // the same filtering.
   void SetTextureFilter(int level);
