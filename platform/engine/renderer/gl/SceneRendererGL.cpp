@@ -337,6 +337,9 @@ struct SceneRendererGL::Impl {
   // Model and terrain textures tile (the 2D textures clamp), filtered by the scene's
   // texture filter level 0..4: nearest, bilinear, trilinear, then 4x and 16x anisotropic.
   GLuint RepeatSamplers[5] = {0, 0, 0, 0, 0};
+  // Particles face the eye: a picture on them is never seen at a slant, so the anisotropic
+  // levels (3, 4) would sample it many times over for what trilinear filtering gives.
+  GLuint FacingSampler = 0;
   int TextureFilter = 1;
   std::shared_ptr<GLTrash> Trash;
   std::unordered_map<int, Surface> Surfaces;
@@ -413,6 +416,11 @@ struct SceneRendererGL::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenSamplers(5, RepeatSamplers);
+    glGenSamplers(1, &FacingSampler);
+    glSamplerParameteri(FacingSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(FacingSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(FacingSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(FacingSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     float maxAnisotropy = 0.0f;
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
@@ -442,6 +450,7 @@ struct SceneRendererGL::Impl {
     Stream.reset();
     glDeleteTextures(1, &WhiteTexture);
     glDeleteSamplers(5, RepeatSamplers);
+    glDeleteSamplers(1, &FacingSampler);
     FreeLowTargets();
   }
 
@@ -1206,6 +1215,7 @@ struct SceneRendererGL::Impl {
   void DrawBatches(const ParticlesStep& s, const ViewSetup& v, const glm::mat4& vp, const TextureLookup& textures,
                    A additive, B blended) {
     const auto& batches = s.Batches;
+    if (TextureFilter >= 3) glBindSampler(0, FacingSampler);
     std::size_t i = 0;
     while (i < batches.size()) {
       std::size_t j = i + 1;
@@ -1232,6 +1242,7 @@ struct SceneRendererGL::Impl {
       }
       i = j;
     }
+    glBindSampler(0, 0);
   }
 
   void DrawParticles(const ParticlesStep& s, const ViewSetup& v, const Target& frame, const TextureLookup& textures) {
