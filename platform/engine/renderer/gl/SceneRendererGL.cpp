@@ -829,6 +829,10 @@ struct SceneRendererGL::Impl {
                d.MaterialTextures[p.Material])
         tex = textures(d.MaterialTextures[p.Material]);
       BindTexture(tex);
+      // The white picture that stands for none reads the same through any filtering: the
+      // plainest (a software rasteriser took forty times as long over alpha-tested objects
+      // without a picture with anisotropic filtering in an antialiased frame).
+      glBindSampler(0, RepeatSamplers[tex ? std::clamp(TextureFilter, 0, 4) : 0]);
       glUniform1i(U->HasTex, tex ? 1 : 0);
       const glm::vec4 colour = mm ? mm->BaseColour : glm::vec4(1.0f);
       glUniform4fv(U->Colour, 1, glm::value_ptr(colour));
