@@ -30,8 +30,10 @@
 #include <string>
 
 #include "Application.h"
-#include "PassReport.h"
 #include "Clock.h"
+#include "ConfigSettings.h"
+#include "CpuTime.h"
+#include "PassReport.h"
 #include "Paths.h"
 #include "TestSeams.h"
 #include "core/EngineCore.h"
@@ -40,17 +42,8 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+using bench::ProcessCpuSeconds;
+using bench::ThreadCpuSeconds;
 
 double ResidentMb() {
   long pages = 0, resident = 0;
@@ -88,13 +81,11 @@ int main(int argc, char** argv) {
   int frames = 300;
   int windowW = 0, windowH = 0;
   std::string shot;
-  int antialias = -1, filter = -1, shadows = -1;
+  bench::ConfigSettings settings;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i], value = argv[i + 1];
     if (opt == "--threads") setenv("LP_NUM_THREADS", value.c_str(), 1);
-    else if (opt == "--antialias") antialias = std::atoi(value.c_str());
-    else if (opt == "--filter") filter = std::atoi(value.c_str());
-    else if (opt == "--shadows") shadows = std::atoi(value.c_str());
+    else if (settings.Take(opt, value.c_str())) continue;
     else if (opt == "--frames") frames = std::max(10, std::atoi(value.c_str()));
     else if (opt == "--window") std::sscanf(value.c_str(), "%dx%d", &windowW, &windowH);
     else if (opt == "--shot") shot = value;
@@ -127,9 +118,7 @@ int main(int argc, char** argv) {
     app::Application->CreateForm(mf);
     if (!mf) return 1;
     // The configuration is read; the engine is set up from it when the intro ends.
-    if (antialias >= 0) GameConfig.AntialiasLevel() = static_cast<std::uint8_t>(antialias);
-    if (filter >= 0) GameConfig.FilterLevel() = static_cast<std::uint8_t>(filter);
-    if (shadows >= 0) GameConfig.ShadowsOn() = static_cast<std::uint8_t>(shadows);
+    settings.ApplyTo(GameConfig);
     app::Application->ShowMainForm();
     mf->SetFocused(true);
     tvtest::SetInputWindow(mf->Handle());

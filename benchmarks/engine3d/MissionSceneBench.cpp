@@ -25,6 +25,7 @@
 #include <epoxy/gl.h>
 
 #include "TV3D.h"
+#include "../CpuTime.h"
 #include "../PassReport.h"
 #include "TestSeams.h"
 
@@ -34,13 +35,7 @@
 
 namespace {
 
-// CPU time of the calling thread: with llvmpipe, the thread that issues the GL calls also
-// runs the vertex stage and sorts triangles into screen tiles, while its own threads shade.
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+using bench::ThreadCpuSeconds;
 
 std::string Picture(const std::filesystem::path& dir, const std::string& name, int size, int seed) {
   std::vector<unsigned char> rgb(static_cast<size_t>(size) * size * 3);

@@ -34,13 +34,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 
+#include "../ConfigSettings.h"
+#include "../CpuTime.h"
 #include "../PassReport.h"
 #include "MissionDriver.h"
 #include "Paths.h"
@@ -54,29 +55,13 @@ using missiondriver::TMissionDriver;
 using missiondriver::TOptions;
 using Clock = std::chrono::steady_clock;
 
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
-// CPU time of the calling thread: the game, the engine and the driver's work on the thread
-// that draws (vertex programs, triangle set-up), which the driver's shading threads wait for.
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+using bench::ProcessCpuSeconds;
+using bench::ThreadCpuSeconds;
 
 // The settings the options give, applied to the data set's configuration (-1: as it is).
-struct TSettings {
-  int antialias = -1, filter = -1, shadows = -1;
+struct TSettings : bench::ConfigSettings {
   void Apply(TOptions& options) const {
-    options.config = [s = *this](TGameConfig& c) {
-      if (s.antialias >= 0) c.AntialiasLevel() = static_cast<std::uint8_t>(s.antialias);
-      if (s.filter >= 0) c.FilterLevel() = static_cast<std::uint8_t>(s.filter);
-      if (s.shadows >= 0) c.ShadowsOn() = static_cast<std::uint8_t>(s.shadows);
-    };
+    options.config = [s = *this](TGameConfig& c) { s.ApplyTo(c); };
   }
   void Print() const {
     std::printf("  settings: antialias level %s, filter level %s, shadows %s\n", Name(antialias).c_str(),
@@ -295,12 +280,8 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--antialias" || a == "--filter" || a == "--shadows") && i + 1 < argc) {
-      const int v = std::atoi(argv[++i]);
-      (a == "--antialias" ? Settings.antialias : a == "--filter" ? Settings.filter : Settings.shadows) = v;
-    } else {
-      args.push_back(argv[i]);
-    }
+    if (i + 1 < argc && Settings.Take(a, argv[i + 1])) ++i;
+    else args.push_back(argv[i]);
   }
   argc = static_cast<int>(args.size());
   argv = args.data();

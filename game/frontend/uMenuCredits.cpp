@@ -3,10 +3,12 @@
 // background turns towards the side of the pointer. The main menu's credits item sets all of
 // it up; the ending here puts it all back.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ITVActor.h"
 #include "ITVMesh.h"
+#include "Saturate.h"
 #include "uConfig.h"
 #include "uEngineInit.h"
 #include "uLogo.h"
@@ -127,8 +129,10 @@ void CreditsScreen() {
 
   // Once the credits theme has ended (or never played, with the music off), pointing at the
   // back box is enough.
-  const bool hovered = MouseX >= W - 299 && MouseX <= W - 201 && MouseY >= H - 99 && MouseY <= H - 1;
-  if (!hovered) return;
+  // Bounds beyond the pointer's range stop at its ends.
+  const auto bound = [](double v) { return rt::SaturateInt32(static_cast<std::int64_t>(v)); };
+  const THitBox back{bound(W - 299), bound(W - 201), bound(H - 99), bound(H - 1)};
+  if (!IsHovered(back)) return;
   BackHighlight = kBackHover;
   if (MouseBtn1 != 0 || !mf->Music.Items(MusicItem::CreditsTheme).Playing()) EndCredits();
 }

@@ -4,7 +4,6 @@
 // their pixels and in what the pass timer counted, how the renderer draws each part: what it
 // leaves out, what it shades at a lower resolution, what it draws in one pass.
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <array>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "EngineFixture.h"
 #include "GltfFixtures.h"
+#include "renderer/gl/GLProgram.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -40,13 +40,6 @@ std::string Picture(const std::filesystem::path& dir, const std::string& name, i
   const std::string file = (dir / name).string();
   stbi_write_bmp(file.c_str(), w, h, 3, rgb.data());
   return file;
-}
-
-// Whether the frame is drawn on the processor, where particles that cover it many times over
-// are shaded at a lower resolution.
-bool SoftwareRasteriser() {
-  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 }
 
 class GoldenSceneTest : public ::testing::Test {
@@ -748,7 +741,7 @@ TEST_F(GoldenSceneTest, TheSkyIsLeftOutWhenTheGroundHidesTheWholeView) {
 // part of the frame they reach adds them. Particles covering less than
 // half of the frame are shaded at its own resolution. They show alike either way.
 TEST_F(GoldenSceneTest, ParticlesCoveringTheFrameManyTimesOverAreShadedAtALowerResolution) {
-  if (!SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
+  if (!tvcore::SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
   auto globals = CoTVGlobals();
   auto textures = CoTVTextureFactory();
   auto scene = SceneLookingAlongZ();
@@ -791,7 +784,7 @@ TEST_F(GoldenSceneTest, ParticlesCoveringTheFrameManyTimesOverAreShadedAtALowerR
 // surface's lower resolution and stay hidden behind a nearer object drawn into the surface,
 // and the glow shows them.
 TEST_F(GoldenSceneTest, ParticlesFillingAGlowSurfaceAddUpHideBehindNearerObjectsAndShowInTheGlow) {
-  if (!SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
+  if (!tvcore::SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
   auto globals = CoTVGlobals();
   auto textures = CoTVTextureFactory();
   auto glow = CoTVGraphicEffect();
@@ -838,7 +831,7 @@ TEST_F(GoldenSceneTest, ParticlesFillingAGlowSurfaceAddUpHideBehindNearerObjects
 // may stand between the two; a 2D picture drawn between them lies over the particles and
 // under the glow.
 TEST_F(GoldenSceneTest, LowResolutionParticlesAndTheGlowRightAfterThemAreAddedInOnePass) {
-  if (!SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
+  if (!tvcore::SoftwareRasteriser()) GTEST_SKIP() << "a GPU keeps particles at the frame's resolution";
   auto globals = CoTVGlobals();
   auto textures = CoTVTextureFactory();
   auto glow = CoTVGraphicEffect();

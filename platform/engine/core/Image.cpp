@@ -45,10 +45,6 @@ constexpr std::size_t kDdsHeader = 4 + 124;
 constexpr std::uint32_t kDdpfAlphaPixels = 0x1, kDdpfFourCC = 0x4, kDdpfRgb = 0x40,
                         kDdpfLuminance = 0x20000;
 
-[[noreturn]] void Bad(const std::string& name, const std::string& why) {
-  throw ETVError("Cannot load texture \"" + name + "\": " + why);
-}
-
 // Value of one channel extracted by its bit mask and scaled to 0..255.
 std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
   if (mask == 0) return 0;
@@ -89,14 +85,14 @@ void DecodeColourBlock(const std::uint8_t* b, bool dxt1, std::uint8_t px[16][4])
 }
 
 Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name) {
-  if (size < kDdsHeader) Bad(name, "truncated header");
-  if (Rd32(d + 4) != 124) Bad(name, "bad header size");
+  if (size < kDdsHeader) BadPicture(name, "truncated header");
+  if (Rd32(d + 4) != 124) BadPicture(name, "bad header size");
   std::uint32_t height = Rd32(d + 12), width = Rd32(d + 16);
   const std::uint8_t* pf = d + 4 + 72;
-  if (Rd32(pf) != 32) Bad(name, "bad pixel format size");
+  if (Rd32(pf) != 32) BadPicture(name, "bad pixel format size");
   std::uint32_t pfFlags = Rd32(pf + 4), fourCC = Rd32(pf + 8), bits = Rd32(pf + 12);
   std::uint32_t rMask = Rd32(pf + 16), gMask = Rd32(pf + 20), bMask = Rd32(pf + 24), aMask = Rd32(pf + 28);
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) Bad(name, "bad dimensions");
+  if (width == 0 || height == 0 || width > kMostPictureSide || height > kMostPictureSide) BadPicture(name, "bad dimensions");
   // The picture is made only once the data is known to hold every pixel, so that a short file
   // that claims a large size is refused before anything is allocated.
   Image img;
@@ -110,10 +106,10 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
     if (fourCC == FourCC('D', 'X', 'T', '1')) kind = 1;
     else if (fourCC == FourCC('D', 'X', 'T', '2') || fourCC == FourCC('D', 'X', 'T', '3')) kind = 3;
     else if (fourCC == FourCC('D', 'X', 'T', '4') || fourCC == FourCC('D', 'X', 'T', '5')) kind = 5;
-    else Bad(name, "unsupported compression");
+    else BadPicture(name, "unsupported compression");
     std::size_t bw = (width + 3) / 4, bh = (height + 3) / 4;
     std::size_t blockBytes = kind == 1 ? 8 : 16;
-    if (avail < bw * bh * blockBytes) Bad(name, "truncated pixel data");
+    if (avail < bw * bh * blockBytes) BadPicture(name, "truncated pixel data");
     img.rgba.assign(std::size_t(width) * height * 4, 0);
     for (std::size_t by = 0; by < bh; ++by) {
       for (std::size_t bx = 0; bx < bw; ++bx) {
@@ -149,14 +145,14 @@ Image DecodeDds(const std::uint8_t* d, std::size_t size, const std::string& name
     return img;
   }
 
-  if (!(pfFlags & (kDdpfRgb | kDdpfLuminance))) Bad(name, "unsupported pixel format");
-  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) Bad(name, "unsupported bit count");
+  if (!(pfFlags & (kDdpfRgb | kDdpfLuminance))) BadPicture(name, "unsupported pixel format");
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) BadPicture(name, "unsupported bit count");
   std::size_t bpp = bits / 8;
   std::size_t pitch = width * bpp;
   // A pitch in the header (DDSD_PITCH) may pad the rows.
   std::uint32_t hdrFlags = Rd32(d + 8), hdrPitch = Rd32(d + 20);
   if ((hdrFlags & 0x8) && hdrPitch >= pitch && hdrPitch <= pitch + 64) pitch = hdrPitch;
-  if (avail < pitch * height) Bad(name, "truncated pixel data");
+  if (avail < pitch * height) BadPicture(name, "truncated pixel data");
   img.rgba.assign(std::size_t(width) * height * 4, 0);
   bool hasAlpha = (pfFlags & kDdpfAlphaPixels) && aMask != 0;
   bool lum = (pfFlags & kDdpfLuminance) != 0;
@@ -206,18 +202,22 @@ std::size_t MostPixels(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+void BadPicture(const std::string& name, const std::string& why) {
+  throw ETVError("Cannot load texture \"" + name + "\": " + why);
+}
+
 Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return DecodeDds(data, size, name);
-  if (size > 0x7FFFFFFF) Bad(name, "file too large");
+  if (size > 0x7FFFFFFF) BadPicture(name, "file too large");
   if (IsJpeg(data, size)) return DecodeJpeg(data, size, name);
   int w = 0, h = 0, n = 0;
   // The size the header claims is checked before the decoder allocates for it, as for DDS.
   if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) != 0) {
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) Bad(name, "bad dimensions");
-    if (std::size_t(w) * std::size_t(h) > MostPixels(data, size)) Bad(name, "truncated pixel data");
+    if (w <= 0 || h <= 0 || w > kMostPictureSide || h > kMostPictureSide) BadPicture(name, "bad dimensions");
+    if (std::size_t(w) * std::size_t(h) > MostPixels(data, size)) BadPicture(name, "truncated pixel data");
   }
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-  if (!px) Bad(name, std::string("not a readable picture (") + stbi_failure_reason() + ")");
+  if (!px) BadPicture(name, std::string("not a readable picture (") + stbi_failure_reason() + ")");
   Image img;
   img.width = w;
   img.height = h;
@@ -232,13 +232,13 @@ Image LoadImageFile(const std::string& path) {
   // opening a pipe would wait for a writer.
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) Bad(path, "file not found");
-    Bad(path, std::string("cannot read the file (") + std::strerror(errno) + ")");
+    if (errno == ENOENT || errno == ENOTDIR) BadPicture(path, "file not found");
+    BadPicture(path, std::string("cannot read the file (") + std::strerror(errno) + ")");
   }
-  if (S_ISDIR(st.st_mode)) Bad(path, "it is a folder, not a picture file");
-  if (!S_ISREG(st.st_mode)) Bad(path, "it is not a regular file");
+  if (S_ISDIR(st.st_mode)) BadPicture(path, "it is a folder, not a picture file");
+  if (!S_ISREG(st.st_mode)) BadPicture(path, "it is not a regular file");
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Bad(path, std::string("cannot open the file (") + std::strerror(errno) + ")");
+  if (fd < 0) BadPicture(path, std::string("cannot open the file (") + std::strerror(errno) + ")");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t got = 0;
   int err = 0;
@@ -251,7 +251,7 @@ Image LoadImageFile(const std::string& path) {
     got += static_cast<std::size_t>(n);
   }
   close(fd);
-  if (err != 0) Bad(path, std::string("cannot read the file (") + std::strerror(err) + ")");
+  if (err != 0) BadPicture(path, std::string("cannot read the file (") + std::strerror(err) + ")");
   bytes.resize(got);
   return DecodeImage(bytes.data(), bytes.size(), path);
 }

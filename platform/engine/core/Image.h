@@ -13,6 +13,12 @@ struct Image {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
+// The longest side of a picture that the decoders take, in pixels.
+constexpr int kMostPictureSide = 16384;
+// Raises the loaders' error for a picture that cannot be read: ETVError "Cannot load texture
+// \"<name>\": <why>".
+[[noreturn]] void BadPicture(const std::string& name, const std::string& why);
+
 // Decodes a picture held in memory; raises ETVError with `name` in the message when the data
 // is not a picture it can read (short, corrupt or unsupported).
 Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& name);

@@ -5,7 +5,6 @@
 
 #include <jpeglib.h>
 
-#include "../TVTypes.h"
 
 namespace tvcore {
 
@@ -29,8 +28,6 @@ struct TJpegErrors {
 // what it has.
 void OnJpegMessage(j_common_ptr, int) {}
 
-// The largest side a picture may have, as for every other format.
-constexpr JDIMENSION kMostSide = 16384;
 
 // A JPEG needs at least one bit for each 8 x 8 block (a progressive DC scan).
 std::size_t MostJpegPixels(std::size_t size) { return size * 8 * 64; }
@@ -53,7 +50,7 @@ TJpegResult ReadJpeg(const std::uint8_t* data, std::size_t size, Image& out, TJp
   jpeg_read_header(&cinfo, TRUE);
   const JDIMENSION w = cinfo.image_width, h = cinfo.image_height;
   TJpegResult refused = TJpegResult::Read;
-  if (w == 0 || h == 0 || w > kMostSide || h > kMostSide)
+  if (w == 0 || h == 0 || w > JDIMENSION{kMostPictureSide} || h > JDIMENSION{kMostPictureSide})
     refused = TJpegResult::BadDimensions;
   else if (std::size_t(w) * h > MostJpegPixels(size))
     refused = TJpegResult::Truncated;
@@ -89,10 +86,6 @@ TJpegResult ReadJpeg(const std::uint8_t* data, std::size_t size, Image& out, TJp
   return TJpegResult::Read;
 }
 
-[[noreturn]] void Bad(const std::string& name, const std::string& why) {
-  throw ETVError("Cannot load texture \"" + name + "\": " + why);
-}
-
 }  // namespace
 
 bool IsJpeg(const std::uint8_t* data, std::size_t size) { return size >= 2 && data[0] == 0xFF && data[1] == 0xD8; }
@@ -102,11 +95,11 @@ Image DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& 
   TJpegErrors errors{};
   switch (ReadJpeg(data, size, image, errors)) {
     case TJpegResult::Read: return image;
-    case TJpegResult::BadDimensions: Bad(name, "bad dimensions");
-    case TJpegResult::Truncated: Bad(name, "truncated pixel data");
+    case TJpegResult::BadDimensions: BadPicture(name, "bad dimensions");
+    case TJpegResult::Truncated: BadPicture(name, "truncated pixel data");
     case TJpegResult::DecoderError: break;
   }
-  Bad(name, std::string("not a readable picture (") + errors.message + ")");
+  BadPicture(name, std::string("not a readable picture (") + errors.message + ")");
 }
 
 }  // namespace tvcore

@@ -53,8 +53,8 @@ void GLPassTimer::Close() {
     ms_[current_] += ms;
     ran_[current_] = true;
     auto& list = kinds_[current_];
-    auto it = std::find_if(list.begin(), list.end(), [&](const Tally& t) { return t.Kind == kind_; });
-    if (it == list.end()) it = list.insert(list.end(), Tally{kind_});
+    auto it = std::find_if(list.begin(), list.end(), [&](const Renderer::KindTime& t) { return t.Kind == kind_; });
+    if (it == list.end()) it = list.insert(list.end(), Renderer::KindTime{kind_});
     it->Ms += ms;
     it->Draws += draws_;
     it->Triangles += triangles_;
@@ -94,12 +94,13 @@ std::vector<Renderer::PassTime> GLPassTimer::Times() const {
     t.Name = kNames[p];
     t.Ms = ms_[p];
     t.Frames = frames_[p];
-    for (const Tally& k : kinds_[p]) {
+    for (const Renderer::KindTime& k : kinds_[p]) {
       t.Draws += k.Draws;
       t.Triangles += k.Triangles;
       t.Samples += k.Samples;
       t.Shaded += k.Shaded;
-      t.Kinds.push_back({k.Kind.empty() ? "other" : k.Kind, k.Ms, k.Draws, k.Triangles, k.Samples, k.Shaded});
+      t.Kinds.push_back(k);
+      if (k.Kind.empty()) t.Kinds.back().Kind = "other";
     }
     out.push_back(std::move(t));
   }

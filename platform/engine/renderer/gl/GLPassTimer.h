@@ -51,11 +51,6 @@ public:
   void Reset();
 
 private:
-  struct Tally {
-    std::string Kind;
-    double Ms = 0;
-    std::uint64_t Draws = 0, Triangles = 0, Samples = 0, Shaded = 0;
-  };
   void SwitchKind(const std::string& kind);
   // Ends the running kind's queries and adds its figures to the current pass.
   void Close();
@@ -69,7 +64,7 @@ private:
   double ms_[kPasses] = {};
   long frames_[kPasses] = {};
   bool ran_[kPasses] = {};
-  std::vector<Tally> kinds_[kPasses];
+  std::vector<Renderer::KindTime> kinds_[kPasses];
   // Samples passed and fragment shader invocations (0: the driver counts no invocations).
   GLuint queries_[2] = {0, 0};
   bool counting_ = false;

@@ -288,7 +288,7 @@ public:
     std::vector<const SceneCmd*> run;
     // Consecutive 3D steps go to the scene renderer together, so that it can draw repeated
     // models in one call. What the 3D steps leave waiting is finished before anything else is
-    // drawn (`more3D`: 3D steps follow).
+    // drawn.
     // The passes of 3D steps are timed as the scene renderer reaches them, so that timing
     // draws the same runs as not timing.
     const std::function<void(const SceneCmd&)> timeStep = [&](const SceneCmd& s) {

@@ -569,6 +569,17 @@ struct SceneRendererGL::Impl {
     glBindTexture(GL_TEXTURE_2D, tex ? tex : WhiteTexture);
   }
 
+  // Binds a model's or a landscape's picture with the scene's filtering (the texture store
+  // made mipmaps for the levels that use them when it last handed the texture out, at the
+  // level in force when the frame is drawn). The white picture that stands for none reads the
+  // same through any filtering: it takes the plainest (a software rasteriser took forty times
+  // as long over alpha-tested objects without a picture with anisotropic filtering in an
+  // antialiased frame).
+  void BindObjectPicture(unsigned tex) {
+    BindTexture(tex);
+    glBindSampler(0, RepeatSamplers[tex ? std::clamp(TextureFilter, 0, 4) : 0]);
+  }
+
   void SetViewUniforms(ObjectProgram& pr, const ViewSetup& v) {
     if (v.Serial != 0 && v.Serial == pr.ViewSerial) return;
     pr.ViewSerial = v.Serial;
@@ -728,9 +739,6 @@ struct SceneRendererGL::Impl {
                       ? "landscape"
                       : Timer->ObjectKind(d.Key, d.ObjectKind == DrawObjectStep::Actor ? "actors" : "meshes"));
     }
-    // The texture store made mipmaps for the levels that use them when it last handed the
-    // texture out, at the level in force when the frame is drawn.
-    glBindSampler(0, RepeatSamplers[std::clamp(TextureFilter, 0, 4)]);
     Instances.clear();
     for (const DrawObjectStep* o : group) Instances.push_back({o->World, o->Colour});
     const std::size_t offset = Stream->Push(Instances.data(), Instances.size() * sizeof(Instance), sizeof(Instance));
@@ -743,7 +751,7 @@ struct SceneRendererGL::Impl {
       const ObjectUniforms& U = UseProgram(pass | shadowed, v, d);
       const GpuGeometry& g = TerrainGeometry(d.Terrain);
       const unsigned tex = d.Texture ? textures(d.Texture) : 0;
-      BindTexture(tex);
+      BindObjectPicture(tex);
       glUniform1i(U.HasTex, tex ? 1 : 0);
       glUniform4f(U.Colour, 1.0f, 1.0f, 1.0f, 1.0f);
       glUniformMatrix4fv(U.Node, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
@@ -828,11 +836,7 @@ struct SceneRendererGL::Impl {
       else if (p.Material >= 0 && p.Material < static_cast<int>(d.MaterialTextures.size()) &&
                d.MaterialTextures[p.Material])
         tex = textures(d.MaterialTextures[p.Material]);
-      BindTexture(tex);
-      // The white picture that stands for none reads the same through any filtering: the
-      // plainest (a software rasteriser took forty times as long over alpha-tested objects
-      // without a picture with anisotropic filtering in an antialiased frame).
-      glBindSampler(0, RepeatSamplers[tex ? std::clamp(TextureFilter, 0, 4) : 0]);
+      BindObjectPicture(tex);
       glUniform1i(U->HasTex, tex ? 1 : 0);
       const glm::vec4 colour = mm ? mm->BaseColour : glm::vec4(1.0f);
       glUniform4fv(U->Colour, 1, glm::value_ptr(colour));
@@ -1462,14 +1466,7 @@ struct SceneRendererGL::Impl {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    const float u0 = float(s.GlowX0) / float(s.Width), u1 = float(s.GlowX1) / float(s.Width);
-    const float v0 = float(s.GlowY0) / float(s.Height), v1 = float(s.GlowY1) / float(s.Height);
-    Scratch.clear();
-    const glm::vec3 c[4] = {{u0 * 2 - 1, v1 * 2 - 1, 0}, {u1 * 2 - 1, v1 * 2 - 1, 0}, {u1 * 2 - 1, v0 * 2 - 1, 0},
-                            {u0 * 2 - 1, v0 * 2 - 1, 0}};
-    const glm::vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    for (int k : {0, 1, 2, 0, 2, 3}) Scratch.push_back({c[k], uv[k], colour});
-    DrawFlat(Scratch, glm::mat4(1.0f), s.GlowTex[1]);
+    DrawRect(s.GlowX0, s.GlowY0, s.GlowX1, s.GlowY1, s.Width, s.Height, glm::vec2(1.0f), s.GlowTex[1], colour);
   }
 
   // The shadow map: the casters' depth seen from the light.
@@ -1559,8 +1556,6 @@ struct SceneRendererGL::Impl {
     return true;
   }
 
-  // The extra pass: the casters' depth from the light into the shadow map, then every
-  // receiver drawn again, darkened where the map shows something nearer the light.
   // Whether a caster's shadow can fall on anything in the view: the caster's box swept along
   // a directional light down to the lowest receiver meets the view's frustum. Casters the
   // test leaves out change nothing that is seen; the light's view still takes them all in.
@@ -1641,9 +1636,6 @@ struct SceneRendererGL::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPolygonOffset(-1.0f, -2.0f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, ShadowMap);
-    glActiveTexture(GL_TEXTURE0);
     const Frustum frustum(v.Projection * v.View);
     std::vector<std::vector<const DrawObjectStep*>> receivers;
     for (const DrawObjectStep& r : sh.Receivers) {
@@ -1651,9 +1643,6 @@ struct SceneRendererGL::Impl {
       else receivers.push_back({&r});
     }
     for (const auto& g : receivers) DrawGroup(g, v, frustum, textures, kVariantReceive);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
   }
 
   // The shadow pass of a run whose receivers are all drawn earlier in the same run, into the
