@@ -32,17 +32,6 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-// Waits up to `seconds` for the process to end; its wait status, or -1 when it still runs.
-int WaitFor(pid_t pid, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
-
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGKILL);
@@ -117,7 +106,7 @@ TEST_F(DisplayLossTest, ALostDisplayEndsTheProgramThroughTheErrorHandlerWithStat
   StartProbe("busy");
   Stop(xvfb);
   xvfb = -1;
-  const int status = WaitFor(probe, 20);
+  const int status = testfiles::WaitForExit(probe, 20);
   ASSERT_NE(status, -1) << "the program outlived its display";
   probe = -1;
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
@@ -128,7 +117,7 @@ TEST_F(DisplayLossTest, ALostDisplayEndsTheProgramThroughTheErrorHandlerWithStat
 TEST_F(DisplayLossTest, SigtermEndsASleepingProgramCleanly) {
   StartProbe("sleep");
   kill(probe, SIGTERM);
-  const int status = WaitFor(probe, 15);
+  const int status = testfiles::WaitForExit(probe, 15);
   ASSERT_NE(status, -1) << "SIGTERM did not end the program";
   probe = -1;
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);

@@ -235,12 +235,8 @@ TEST_F(Submitter, APipeInPlaceOfTheTableEndsTheProgramAtOnce) {
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  bool ended = false;
-  for (int waited = 0; waited < 10000 && !ended; waited += 10) {
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  int status = testfiles::WaitForExit(pid, 10);
+  const bool ended = status != -1;
   if (!ended) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testfiles {
@@ -158,6 +160,18 @@ inline std::string RunWithFileSizeLimit(std::size_t maxBytes, const std::functio
         return setrlimit(RLIMIT_FSIZE, &lim) == 0;
       },
       body);
+}
+
+// Waits up to `seconds` for the child process to end; its wait status, or -1 when it still
+// runs.
+inline int WaitForExit(pid_t pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
 }
 
 // Runs `body` for at most `seconds`: a body that blocks (say, in a read that never returns)
